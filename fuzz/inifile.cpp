@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <utility>
@@ -17,13 +18,23 @@ namespace {
 
 using Name = std::pair<QString, QString>; // section, key
 
+// A line's text: a byte order mark is text everywhere but at the start of the file.
+QString textOf(const QByteArray &raw)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(raw);
+}
+
 // The section and key names the file's lines spell, found with a plain reading of them.
-QList<Name> namesIn(const QByteArray &content)
+QList<Name> namesIn(QByteArray content)
 {
     QList<Name> names = {{QStringLiteral("DB"), QStringLiteral("connstr")}, {QString(), QString()}};
+    if (content.startsWith("\xEF\xBB\xBF"))
+        content.remove(0, 3);
     QString section;
     for (const QByteArray &raw : content.split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
+        const QString line = textOf(raw).trimmed();
         if (line.startsWith(u'[') && line.contains(u']'))
             section = line.mid(1, line.lastIndexOf(u']') - 1).trimmed();
         else if (line.contains(u'=') && !line.startsWith(u';') && !line.startsWith(u'['))

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QList>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <optional>
 
@@ -56,6 +57,16 @@ QByteArray terminatorOf(const QByteArray &line)
     return line.mid(withoutTerminator(line).size());
 }
 
+// The text of a line without its terminator. QString::fromUtf8 would drop a byte order mark at
+// the start of the line; only the file's own mark is not text, and a key whose name begins with
+// U+FEFF must read back as it was written.
+QString lineText(const QByteArray &line)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(withoutTerminator(line));
+}
+
 struct IniLine
 {
     enum Kind { Other, Section, Entry };
@@ -67,7 +78,7 @@ struct IniLine
 
 IniLine parseLine(const QByteArray &line)
 {
-    const QString text = QString::fromUtf8(withoutTerminator(line)).trimmed();
+    const QString text = lineText(line).trimmed();
     if (text.startsWith(u'[')) {
         const qsizetype close = text.lastIndexOf(u']');
         if (close < 0)
@@ -181,7 +192,7 @@ private:
     void replaceEntry(qsizetype index, const QString &value)
     {
         const QByteArray &raw = m_lines.at(index);
-        const QString text = QString::fromUtf8(withoutTerminator(raw));
+        const QString text = lineText(raw);
         qsizetype indent = 0;
         while (indent < text.size() && text.at(indent).isSpace())
             ++indent;

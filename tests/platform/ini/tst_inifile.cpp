@@ -111,6 +111,8 @@ void TestIniFile::readString_data()
         << QByteArray("[s]\nk=v") << "s" << "k" << "v";
     QTest::newRow("byte order mark before first section")
         << QByteArray("\xEF\xBB\xBF[s]\nk=v\n") << "s" << "k" << "v";
+    QTest::newRow("byte order mark starting a later line is part of its key")
+        << QByteArray("[s]\n\xEF\xBB\xBF; k=v\n") << "s" << QString(QChar(0xFEFF)) + "; k" << "v";
 }
 
 void TestIniFile::readString()
@@ -199,6 +201,9 @@ void TestIniFile::writeString_data()
     QTest::newRow("byte order mark kept")
         << QByteArray("\xEF\xBB\xBF[s]\nk=1\n") << "s" << "k" << "2"
         << QByteArray("\xEF\xBB\xBF[s]\nk=2\n");
+    QTest::newRow("new key beginning with U+FEFF")
+        << QByteArray("[s]\n") << "s" << QString(QChar(0xFEFF)) + "; k" << "v"
+        << QByteArray("[s]\n\xEF\xBB\xBF; k=v\n");
     QTest::newRow("Cyrillic value")
         << QByteArray("[PASSWORD]\npwdstr=x\n") << "PASSWORD" << "pwdstr" << "пароль"
         << QByteArray("[PASSWORD]\npwdstr=пароль\n");
