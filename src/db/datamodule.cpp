@@ -123,12 +123,14 @@ QString TfDM::databaseFileName(const QStringList &arguments, const QString &exec
 void TfDM::connectDatabase(const IniFile &iniFile)
 {
     const QString fileName = databaseFileName(m_arguments, m_executableFolder);
-    const QString connectionString = substitutePlaceholder(
-        iniFile.readString(QStringLiteral("DB"), QStringLiteral("connstr"), QStringLiteral("NO")),
-        QStringLiteral("$(FILENAME)"), fileName);
-
     ADOConAZSKAS.close();
     dbConnected = false;
+    // The file name goes into the parsed data source, not into the text: a ';' or a quote in a
+    // folder's name would otherwise end the value or change its meaning.
+    ConnectionString connectionString = ConnectionString::parse(
+        iniFile.readString(QStringLiteral("DB"), QStringLiteral("connstr"), QStringLiteral("NO")));
+    connectionString.dataSource =
+        substitutePlaceholder(connectionString.dataSource, QStringLiteral("$(FILENAME)"), fileName);
     try {
         ADOConAZSKAS.open(connectionString);
     } catch (const DbFileError &error) {

@@ -4,6 +4,7 @@
 #include "db/schemaupgrade.h"
 #include "documents/documentcommands.h"
 #include "documents/shifttexts.h"
+#include "platform/data/connectionstring.h"
 #include "platform/data/errors.h"
 #include "platform/report/reportoutput.h"
 
@@ -156,7 +157,7 @@ int exportRequested(const ExportRequest &request, QString &message)
     // Opening checks the file as the program's start does: a missing, damaged, foreign or newer
     // file is refused with the same words.
     TfDM dm({request.database}, QDir::currentPath());
-    dm.ADOConAZSKAS.open(QStringLiteral("Provider=SQLite;Data Source=%1;").arg(request.database));
+    dm.ADOConAZSKAS.open(ConnectionString::forFile(request.database));
     // The export never changes the file, so it cannot bring an old one up to date either.
     if (SchemaUpgrade(dm.ADOConAZSKAS, dm.adoq).schemaVersion() < SchemaUpgrade::currentVersion) {
         message = QStringLiteral("база данных «%1» ещё не обновлена: откройте её один раз "

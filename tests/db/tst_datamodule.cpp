@@ -54,6 +54,30 @@ private slots:
         QVERIFY(dm.tabDOVRA.isOpen());
     }
 
+    // The file's name reaches the connection whole, whatever its folder is called.
+    void connectsToAFolderNamedLikeAConnectionString_data()
+    {
+        QTest::addColumn<QString>("folderName");
+        QTest::newRow("semicolons") << "st;Data Source=other.mdb;";
+        QTest::newRow("quotes") << "\"st\" 'b'";
+        QTest::newRow("placeholder") << "$(FILENAME);x";
+    }
+    void connectsToAFolderNamedLikeAConnectionString()
+    {
+        QFETCH(QString, folderName);
+        QTemporaryDir dir;
+        const QString folder = QDir(dir.path()).filePath(folderName);
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = freshDatabase(folder);
+        IniFile ini(QDir(dir.path()).filePath("dovra.ini"));
+        ini.writeString("DB", "connstr", "Provider=SQLite;Data Source=$(FILENAME);");
+        TfDM dm({path}, dir.path());
+        dm.connectDatabase(ini);
+        QVERIFY(dm.dbConnected);
+        QCOMPARE(dm.ADOConAZSKAS.fileName(), path);
+        QCOMPARE(dm.adoqOPER.recordCount(), 3);
+    }
+
     // A connection string it cannot use is an error of the installation, not of the file: it is
     // reported and the program goes on (the next activation tries again).
     void refusesAConnectionStringItCannotUse_data()

@@ -5,6 +5,7 @@
 
 #include "db/datamodule.h"
 #include "db/schemaupgrade.h"
+#include "platform/data/connectionstring.h"
 #include "platform/data/errors.h"
 
 #include <QCommandLineParser>
@@ -42,7 +43,7 @@ int main(int argc, char *argv[])
             // The history needs the current schema: bring the file up as the program would, after
             // the same checks of the file as the program's start.
             TfDM dm({parser.value(db)}, QDir::currentPath());
-            dm.ADOConAZSKAS.open(QStringLiteral("Provider=SQLite;Data Source=%1;").arg(parser.value(db)));
+            dm.ADOConAZSKAS.open(ConnectionString::forFile(parser.value(db)));
             if (!SchemaUpgrade(dm.ADOConAZSKAS, dm.adoq).upgradeSchema())
                 throw AppError(QStringLiteral("не удалось обновить схему базы"));
         }

@@ -65,8 +65,13 @@ Connection::~Connection()
 
 void Connection::open(const QString &connectionString)
 {
+    open(ConnectionString::parse(connectionString));
+}
+
+void Connection::open(const ConnectionString &connectionString)
+{
     close();
-    openFile(ConnectionString::parse(connectionString).dataSource);
+    openFile(connectionString.dataSource);
 }
 
 void Connection::openFile(const QString &fileName)

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+struct ConnectionString;
+
 // The one connection to the database file. Opening never creates a file: a missing file is
 // an error, so that a mistyped path cannot leave an empty database behind.
 class Connection : public QObject
@@ -20,6 +22,7 @@ public:
     // worked on (missing, damaged, read-only, held by another program, refused by the file check).
     // A refused file is closed again as it was found.
     void open(const QString &connectionString);
+    void open(const ConnectionString &connectionString);
     void close();
     bool isOpen() const;
 

@@ -50,6 +50,11 @@ ConnectionString ConnectionString::parse(const QString &text)
     return result;
 }
 
+ConnectionString ConnectionString::forFile(const QString &path)
+{
+    return {QStringLiteral("SQLite"), path};
+}
+
 bool ConnectionString::isSupportedProvider(const QString &provider)
 {
     return provider.compare(u"SQLite", Qt::CaseInsensitive) == 0

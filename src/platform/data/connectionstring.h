@@ -11,6 +11,8 @@ struct ConnectionString
 
     // Throws DbError for a string that names no provider, an unknown provider or no data source.
     static ConnectionString parse(const QString &text);
+    // The SQLite file at path, whatever characters the path holds.
+    static ConnectionString forFile(const QString &path);
     static bool isSupportedProvider(const QString &provider);
 };
 
