@@ -88,6 +88,12 @@ public:
     void btnDataBackToEditClick();
     void btnSMDateClick();
     bool isArchiveMode() const;
+    // A change of the shift shown open is refused when the file no longer holds that shift open
+    // (a second copy of the program on the same file accepted it, or accepted it and opened a
+    // newer one), and so is the opening of a new shift when the file already holds an open one.
+    // Throws AppError naming `unsaved`, what the change would have written, and shows the shifts
+    // again as the file holds them. Nothing is checked in the archive, where nothing is changed.
+    void requireShownShiftOpen(const QString &unsaved);
 
     // Shift cash balance: the control totals and whether the shift may be accepted, and the
     // closing cash balance of every Z-report of the shift.
@@ -241,6 +247,10 @@ private:
     QVariant operatorKey(const QComboBox *list, const QVariant &stored) const;
     void setArchiveMode(bool archive);
     void writeShiftRow();
+    [[noreturn]] void refuseStaleShift(const QString &unsaved);
+    // Clears the view and runs the first-activation sequence again: the shifts as the file holds
+    // them, the latest one open or a new one to open.
+    void rebuildShiftView();
     QWidget *encashmentFocusTarget() const;
     void openInkass(qint32 idDovra);
     QList<qint32> storedKvitKeys() const;
@@ -273,4 +283,6 @@ private:
     // A failed start is tried again when the operator comes back to the window from elsewhere,
     // not when the box that reported the failure closes (that would repeat the box for ever).
     bool m_waitForReturn = false;
+    // A rebuild asked for by a refused change waits until the handler that refused is over.
+    bool m_rebuildQueued = false;
 };

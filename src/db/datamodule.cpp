@@ -175,3 +175,15 @@ int TfDM::registerCount()
     adoq.close();
     return count;
 }
+
+TfDM::StoredShift TfDM::latestStoredShift()
+{
+    Query query(&ADOConAZSKAS);
+    query.setSql(QStringLiteral("select iddovra, smLocked from dovra "
+                                "where iddovra = (select max(iddovra) from dovra)"));
+    query.open();
+    if (query.isEmpty())
+        return {};
+    return {query.field(QStringLiteral("iddovra")).asInteger(),
+            query.field(QStringLiteral("smLocked")).asBoolean()};
+}

@@ -37,6 +37,15 @@ public:
     // The number of registers the station works with: the parameter "nkass".
     int registerCount();
 
+    // The latest shift as the file holds it at this moment, not as the datasets last read it: a
+    // second copy of the program on the same file may have opened, accepted or reopened a shift.
+    struct StoredShift
+    {
+        qint32 id = 0; // 0: the file holds no shift
+        bool locked = true;
+    };
+    StoredShift latestStoredShift();
+
     QString dbFileName;
     bool dbConnected = false;
 

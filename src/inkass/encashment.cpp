@@ -320,6 +320,7 @@ void TfMain::storeInkassDate()
 {
     if (curIdInkass == 0)
         return;
+    requireShownShiftOpen(QStringLiteral("дата инкассации «%1»").arg(memoDateINKASS->text()));
     Query &adoq = m_dm->adoq;
     adoq.setSql(QStringLiteral("update inkass set inkassdate = :inkassdate where idinkass = :idinkass"));
     adoq.clearParams();

@@ -216,6 +216,7 @@ void TInkassKvit::storeSumkaN()
         memoNKv->setText(m_storedNumber);
         return;
     }
+    m_owner->requireShownShiftOpen(QStringLiteral("номер сумки «%1»").arg(number));
     const bool newRow = idInkassKvit == 0;
     if (newRow) {
         insertRow(number);
@@ -326,6 +327,7 @@ void TInkassKvit::storeSumma()
         return;
     }
     const QString text = memoSum->text();
+    m_owner->requireShownShiftOpen(QStringLiteral("сумма сумки «%1»").arg(text));
     Query &query = m_owner->dataModule()->adoq;
     query.setSql(QStringLiteral("update inkasskvit set Summa = :summa where idinkasskvit= :idinkasskvit"));
     query.clearParams();
@@ -341,6 +343,7 @@ void TInkassKvit::calcClick()
     TfBanknotCalc *calc = m_owner->banknoteCalculator();
     if (!calc || m_readOnly)
         return;
+    m_owner->requireShownShiftOpen(QStringLiteral("пересчет купюр сумки «%1»").arg(memoNKv->text()));
     calc->load(idInkassKvit);
     calc->placeUnderBagBox(this);
     if (calc->exec() != QDialog::Accepted)
@@ -357,6 +360,7 @@ void TInkassKvit::deleteKvit()
 {
     if (!mayBeDeleted())
         return;
+    m_owner->requireShownShiftOpen(QStringLiteral("удаление сумки «%1»").arg(memoNKv->text()));
     Query &query = m_owner->dataModule()->adoq;
     query.setSql(QStringLiteral("delete from inkasskvit  where idinkasskvit = :idinkasskvit"));
     query.clearParams();

@@ -2,6 +2,7 @@
 // reload of the shift view.
 #include "app/mainwindow.h"
 #include "db/datamodule.h"
+#include "platform/data/errors.h"
 #include "zreport/kassatemplate.h"
 #include "zreport/zotchet.h"
 
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace {
 
@@ -97,6 +99,10 @@ void TfMain::clearAll()
     kassPanelsAtBuild = 0;
     for (int i = 1; i <= kassPanelCount; ++i) {
         if (TZOtchet *panel = kassPanels[i]) {
+            // Hiding moves the focus out of the panel's field: a panel being taken down stores
+            // nothing more (a change refused as made in another copy's accepted shift would be
+            // tried and refused again).
+            panel->busy = true;
             panel->hide();
             // The panel may be on the call stack (its own focus or button handler).
             panel->deleteLater();
@@ -141,10 +147,14 @@ void TfMain::FromDovraToZ(QObject *sender)
     FromDovraToZGo();
 }
 
+// The check and the write are one transaction, so that of two copies opening a shift at once
+// the second sees the first's row and opens none: there is never more than one open shift.
 void TfMain::writeShiftRow()
 {
     Table &shifts = m_dm->tabDOVRA;
     const bool newShift = needsNewShiftRow();
+    Transaction transaction(m_dm->ADOConAZSKAS);
+    requireShownShiftOpen(QStringLiteral("номер и операторы смены"));
     const QVariant stored1 = newShift ? QVariant() : shifts.field(QStringLiteral("idOperator")).value();
     const QVariant stored2 = newShift ? QVariant() : shifts.field(QStringLiteral("idOperator2")).value();
     if (newShift)
@@ -159,6 +169,7 @@ void TfMain::writeShiftRow()
         if (newShift)
             shifts.setValue(QStringLiteral("smLocked"), false);
         shifts.post();
+        transaction.commit();
     } catch (...) {
         shifts.cancel();
         throw;
@@ -200,9 +211,7 @@ void TfMain::rgNovDOVRAClick(QObject *sender)
     Table &shifts = m_dm->tabDOVRA;
     BusyGuard guard(dovraBusy, false);
     if (sender == rgNovDOVRA && !isArchiveMode() && needsNewShiftRow()) {
-        clearAll();
-        FormActivate();
-        btnDataBackToEdit->setEnabled(false);
+        rebuildShiftView();
         return;
     }
     if (sender == rgNovDOVRA) {
@@ -234,8 +243,45 @@ void TfMain::rgNovDOVRAClick(QObject *sender)
     ComBoxOper2->setEnabled(!locked);
 }
 
+void TfMain::rebuildShiftView()
+{
+    BusyGuard guard(dovraBusy, false);
+    clearAll();
+    setArchiveMode(false);
+    FormActivate();
+    btnDataBackToEdit->setEnabled(false);
+}
+
+void TfMain::requireShownShiftOpen(const QString &unsaved)
+{
+    if (isArchiveMode())
+        return;
+    const TfDM::StoredShift latest = m_dm->latestStoredShift();
+    // Before a new shift is opened no shift of the file is open; after, the shown one is.
+    const bool asShown = curIdDovra <= 0 ? latest.locked : latest.id == curIdDovra && !latest.locked;
+    if (!asShown)
+        refuseStaleShift(unsaved);
+}
+
+void TfMain::refuseStaleShift(const QString &unsaved)
+{
+    // The refusal may come from a panel's own handler: the panels go once it is over.
+    if (!m_rebuildQueued) {
+        m_rebuildQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_rebuildQueued = false;
+            rebuildShiftView();
+        });
+    }
+    throw AppError(QStringLiteral("Другая копия программы, работающая с этой же базой данных, изменила "
+                                  "смены: приняла смену, открыла новую или вернула смену в "
+                                  "редактирование. Не записано: %1.\n\nСмены показаны заново так, "
+                                  "как они записаны в базе.").arg(unsaved));
+}
+
 void TfMain::btnDataAcceptClick()
 {
+    requireShownShiftOpen(QStringLiteral("принятие смены"));
     Table &shifts = m_dm->tabDOVRA;
     shifts.last();
     updateRealSum();
@@ -253,6 +299,9 @@ void TfMain::btnDataBackToEditClick()
 {
     Table &shifts = m_dm->tabDOVRA;
     shifts.last();
+    const TfDM::StoredShift latest = m_dm->latestStoredShift();
+    if (latest.id != shifts.field(QStringLiteral("idDOVRA")).asInteger() || !latest.locked)
+        refuseStaleShift(QStringLiteral("возврат смены в редактирование"));
     shifts.edit();
     shifts.setValue(QStringLiteral("smLocked"), false);
     shifts.post();
@@ -265,6 +314,7 @@ void TfMain::btnSMDateClick()
 {
     if (isArchiveMode())
         return;
+    requireShownShiftOpen(QStringLiteral("дата смены"));
     const bool back = btnSMDate->text() == QStringLiteral("<<");
     const QDate date = back ? QDate::currentDate().addDays(-1) : QDate::currentDate();
     edSMDate->setText(date.toString(dateFormat));

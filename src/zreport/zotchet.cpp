@@ -428,6 +428,7 @@ void TZOtchet::chbDopZOtchetClick()
 // The act window lives only while it is shown; the shift balance then takes in what it stored.
 void TZOtchet::btnKorrAktClick()
 {
+    m_owner->requireShownShiftOpen(QStringLiteral("корректирующий акт"));
     {
         TKorrAkt act(this);
         act.setIdZ(idZ);

@@ -152,6 +152,7 @@ void TZOtchet::storeNSsit()
     if (busy)
         return;
     storeWaitingCells(nullptr);
+    m_owner->requireShownShiftOpen(QStringLiteral("отметка нестандартной ситуации"));
     Query &query = m_owner->dataModule()->adoq3;
     query.setSql(QStringLiteral("update zotchet set nssit = :val where idz = :idz; "));
     query.clearParams();
@@ -180,6 +181,7 @@ QLineEdit *TZOtchet::storeWaitingCells(QLineEdit *except)
 // already has them, so an emptied amount becomes zero.
 void TZOtchet::writeCell(QLineEdit *field)
 {
+    m_owner->requireShownShiftOpen(QStringLiteral("число «%1»").arg(field->text()));
     const QString name = columnOf(field->objectName()).toUpper();
     // Column names come from field names: a name that is no column of ZOTCHET must not reach a
     // statement.
@@ -227,6 +229,8 @@ bool TZOtchet::writeZDate()
                         .arg(m_edZDate->text(), m_edZTime->text()));
         return false;
     }
+    m_owner->requireShownShiftOpen(
+        QStringLiteral("дата и время Z-отчета «%1 %2»").arg(m_edZDate->text(), m_edZTime->text()));
     Query &query = m_owner->dataModule()->adoq3;
     query.setSql(QStringLiteral("update zotchet set zDate = :val where idz = :idz; "));
     query.clearParams();

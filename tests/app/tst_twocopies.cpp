@@ -11,7 +11,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/messages.h"
 
+#include <QDate>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -31,6 +34,32 @@ public:
             return false;
         typing.openShift(QStringLiteral("101"));
         return station.main->curIdDovra > 0;
+    }
+
+    // What the other copy does on the same file, on a connection of its own.
+    void otherCopyAccepts(qint32 idDovra)
+    {
+        station.run(QStringLiteral("update dovra set smLocked = 1 where iddovra = :id"),
+                    {{QStringLiteral("id"), idDovra}});
+    }
+    qint32 otherCopyOpens(const QString &number)
+    {
+        station.run(QStringLiteral("insert into dovra (DovraDate, DovraNBUKTS, idOperator, smLocked) "
+                                   "values (:d, :n, 1, 0)"),
+                    {{QStringLiteral("d"), QDate::currentDate()}, {QStringLiteral("n"), number}});
+        return station.scalar(QStringLiteral("select max(iddovra) from dovra")).asInteger();
+    }
+    int openShifts() { return station.scalar(QStringLiteral("select count(*) from dovra where smLocked = 0")).asInteger(); }
+
+    // One message, saying another copy changed the shifts and naming what was not written; then
+    // the view is built again on the file's shifts.
+    void verifyRefused(const QString &unsaved)
+    {
+        QCOMPARE(messages.texts().size(), 1);
+        const QString message = messages.texts().constFirst();
+        QVERIFY2(message.contains(QStringLiteral("Другая копия программы")) && message.contains(unsaved),
+                 qPrintable(message));
+        QCoreApplication::processEvents();
     }
 
     Field stored(const QString &column)
@@ -101,6 +130,127 @@ private slots:
         QCOMPARE(file.value("select NalProd from zotchet where idz = (select min(idz) from zotchet "
                             "where iddovra = ?)", {shift.mid(3).toInt()}).toLongLong(),
                  Money::fromDouble(5000.5).units());
+    }
+
+    // The other copy, started on the same file before either opened a shift, opens one first:
+    // this copy opens none beside it and shows the other's.
+    void onlyOneOfTwoCopiesOpensTheShift()
+    {
+        QTemporaryDir dir;
+        const QString path = makeStationFolder(dir.path());
+        DeskProcess first;
+        first.start(QStringLiteral("serve"), dir.path());
+        QCOMPARE(first.readLine(), QStringLiteral("STARTED 0 3"));
+        DeskProcess second;
+        second.start(QStringLiteral("serve"), dir.path());
+        QCOMPARE(second.readLine(), QStringLiteral("STARTED 0 3"));
+
+        const QString opened = first.command(QStringLiteral("open 101"));
+        QVERIFY2(opened.startsWith(QStringLiteral("OK ")), qPrintable(opened));
+        const QString refused = second.command(QStringLiteral("open 102"));
+        QVERIFY2(refused.startsWith(QStringLiteral("ERROR ")) && refused.contains(QStringLiteral("Другая копия")),
+                 qPrintable(refused));
+        // The second copy now shows the first's shift: both type into the same Z-report.
+        const QString intoFirst = first.command(QStringLiteral("z 1 KredProd 5.00"));
+        QCOMPARE(second.command(QStringLiteral("z 1 NalProd 10.00")), intoFirst);
+        for (DeskProcess *copy : {&first, &second}) {
+            copy->process.write("quit\n");
+            QVERIFY(copy->process.waitForFinished(60000));
+        }
+        FileLook file(path);
+        QCOMPARE(file.value("select count(*) from dovra", {}).toInt(), 1);
+        QCOMPARE(file.value("select DovraNBUKTS from dovra", {}).toString(), QStringLiteral("101"));
+    }
+
+    // The other copy accepted the shift this one still shows open: what is typed here is not
+    // written into the accepted shift, the cashier is told what was not written, and the view
+    // shows the shifts as the file holds them (a new shift to open).
+    void anAcceptedShiftTakesNothingFromAStaleView_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("unsaved");
+        QTest::newRow("a Z-report figure") << "z" << "«123.45»";
+        QTest::newRow("a bag's sum") << "bag" << "сумма сумки";
+        QTest::newRow("the shift's number") << "header" << "номер и операторы смены";
+        QTest::newRow("the shift's date") << "date" << "дата смены";
+        QTest::newRow("the acceptance") << "accept" << "принятие смены";
+    }
+    void anAcceptedShiftTakesNothingFromAStaleView()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, unsaved);
+        Desk desk;
+        QVERIFY(desk.open());
+        TfMain &main = *desk.station.main;
+        const qint32 shift = main.curIdDovra;
+        const qint32 idZ = main.kassPanels[1]->getIdZ();
+        desk.typing.typeBag(QStringLiteral("77"), QStringLiteral("100"));
+        const QString before = desk.station.scalar(QStringLiteral("select DovraNBUKTS || DovraDate from dovra")).asString();
+        desk.otherCopyAccepts(shift);
+
+        if (change == QStringLiteral("z")) {
+            desk.typing.typeZ(1, QStringLiteral("NalProd"), QStringLiteral("123.45"));
+        } else if (change == QStringLiteral("bag")) {
+            desk.typing.typeBag(QStringLiteral("77"), QStringLiteral("200"));
+        } else if (change == QStringLiteral("header")) {
+            main.edNSMBUKTS->setText(QStringLiteral("999"));
+            desk.typing.revisit(main.edNSMBUKTS);
+        } else if (change == QStringLiteral("date")) {
+            QTest::mouseClick(main.btnSMDate, Qt::LeftButton);
+        } else {
+            main.btnDataAccept->setEnabled(true);
+            QTest::mouseClick(main.btnDataAccept, Qt::LeftButton);
+        }
+        desk.verifyRefused(unsaved);
+
+        QCOMPARE(desk.station.scalar(QStringLiteral("select NalProd from zotchet where idz = :z"),
+                                     {{QStringLiteral("z"), idZ}}).isNull(), true);
+        QCOMPARE(desk.station.scalar(QStringLiteral("select count(*) from inkasskvit")).asInteger(), 1);
+        QCOMPARE(desk.station.scalar(QStringLiteral("select Summa from inkasskvit")).asMoney(), Money::fromDouble(100));
+        QCOMPARE(desk.station.scalar(QStringLiteral("select DovraNBUKTS || DovraDate from dovra")).asString(), before);
+        QCOMPARE(desk.station.scalar(QStringLiteral("select kkass from dovra")).isNull(), true);
+        QCOMPARE(main.curIdDovra, 0);
+        QVERIFY(main.rbNewShift->isChecked());
+        QVERIFY(main.edNSMBUKTS->text().isEmpty());
+    }
+
+    // This copy, not knowing of the other's new shift, would open a second one or reopen the
+    // accepted shift beside it: neither happens, and the other's shift is shown, open.
+    void noSecondOpenShiftBesideTheOtherCopys_data()
+    {
+        QTest::addColumn<bool>("reopen");
+        QTest::newRow("a new shift") << false;
+        QTest::newRow("the accepted shift reopened") << true;
+    }
+    void noSecondOpenShiftBesideTheOtherCopys()
+    {
+        QFETCH(bool, reopen);
+        Desk desk;
+        desk.station.run(QStringLiteral("insert into dovra (DovraDate, DovraNBUKTS, idOperator, smLocked) "
+                                        "values ('2026-12-01 00:00:00', '100', 1, 1)"));
+        QVERIFY(desk.typing.showActive());
+        TfMain &main = *desk.station.main;
+        QCOMPARE(main.curIdDovra, 0);
+        if (reopen) {
+            main.rbArchive->click();
+            QVERIFY(main.btnDataBackToEdit->isEnabled());
+        }
+        const qint32 others = desk.otherCopyOpens(QStringLiteral("200"));
+
+        if (reopen)
+            QTest::mouseClick(main.btnDataBackToEdit, Qt::LeftButton);
+        else
+            desk.typing.openShift(QStringLiteral("101"));
+        desk.verifyRefused(reopen ? QStringLiteral("возврат смены в редактирование")
+                                  : QStringLiteral("номер и операторы смены"));
+
+        QCOMPARE(desk.openShifts(), 1);
+        QCOMPARE(desk.station.scalar(QStringLiteral("select count(*) from dovra")).asInteger(), 2);
+        QCOMPARE(desk.station.scalar(QStringLiteral("select smLocked from dovra where DovraNBUKTS = '100'"))
+                     .asBoolean(), true);
+        QCOMPARE(main.curIdDovra, others);
+        QVERIFY(main.rbNewShift->isChecked());
+        QCOMPARE(main.edNSMBUKTS->text(), QStringLiteral("200"));
     }
 
     // The other copy's write ends within the wait: the store goes through, nothing is shown.
