@@ -33,6 +33,8 @@ public:
                                    "values (:d, '17', 1, 0)"),
                     {{QStringLiteral("d"), QDateTime(shiftDate, QTime(0, 0))}});
         idDovra = station.scalar(QStringLiteral("select max(idDovra) from dovra")).asInteger();
+        // The window shows the shift open, as it does once the shift is opened or reloaded.
+        station.main->curIdDovra = idDovra;
         station.main->edSMDate->setText(shiftDate.toString(QStringLiteral("dd.MM.yyyy")));
         station.dm->adoqZposledn.refresh();
         station.dm->adoqZposledn.first();
