@@ -49,7 +49,10 @@ public:
                     {{QStringLiteral("d"), QDate::currentDate()}, {QStringLiteral("n"), number}});
         return station.scalar(QStringLiteral("select max(iddovra) from dovra")).asInteger();
     }
-    int openShifts() { return station.scalar(QStringLiteral("select count(*) from dovra where smLocked = 0")).asInteger(); }
+    int openShifts()
+    {
+        return station.scalar(QStringLiteral("select count(*) from dovra where smLocked = 0")).asInteger();
+    }
 
     // One message, saying another copy changed the shifts and naming what was not written; then
     // the view is built again on the file's shifts.
@@ -73,6 +76,21 @@ public:
     DeskTyping typing;
 };
 
+// A copy of the program in a process of its own, following commands; it reports the shift it
+// shows open at its start.
+void startServing(DeskProcess &copy, const QString &folder, const QString &shownShift)
+{
+    copy.start(QStringLiteral("serve"), folder);
+    QCOMPARE(copy.readLine(), QStringLiteral("STARTED %1 3").arg(shownShift));
+}
+
+void quit(DeskProcess &copy)
+{
+    copy.process.write("quit\n");
+    QVERIFY(copy.process.waitForFinished(60000));
+    QCOMPARE(copy.process.exitCode(), 0);
+}
+
 } // namespace
 
 class TestTwoCopies : public QObject
@@ -88,13 +106,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = makeStationFolder(dir.path());
         DeskProcess first;
-        first.start(QStringLiteral("serve"), dir.path());
-        QCOMPARE(first.readLine(), QStringLiteral("STARTED 0 3"));
+        startServing(first, dir.path(), QStringLiteral("0"));
         const QString shift = first.command(QStringLiteral("open 101"));
         QVERIFY2(shift.startsWith(QStringLiteral("OK ")), qPrintable(shift));
         DeskProcess second;
-        second.start(QStringLiteral("serve"), dir.path());
-        QCOMPARE(second.readLine(), QStringLiteral("STARTED %1 3").arg(shift.mid(3)));
+        startServing(second, dir.path(), shift.mid(3));
 
         struct Entry
         {
@@ -119,11 +135,8 @@ private slots:
                 QCOMPARE(copy->command(QStringLiteral("show ") + field), QStringLiteral("VALUE ") + value);
             QCOMPARE(copy->command(QStringLiteral("bags")), QStringLiteral("VALUE 11|100.00;12|200.00"));
         }
-        for (DeskProcess *copy : {&first, &second}) {
-            copy->process.write("quit\n");
-            QVERIFY(copy->process.waitForFinished(60000));
-            QCOMPARE(copy->process.exitCode(), 0);
-        }
+        quit(first);
+        quit(second);
         FileLook file(path);
         QCOMPARE(file.integrity(), QStringLiteral("ok"));
         QCOMPARE(file.value("select count(*) from inkasskvit", {}).toInt(), 2);
@@ -139,11 +152,9 @@ private slots:
         QTemporaryDir dir;
         const QString path = makeStationFolder(dir.path());
         DeskProcess first;
-        first.start(QStringLiteral("serve"), dir.path());
-        QCOMPARE(first.readLine(), QStringLiteral("STARTED 0 3"));
+        startServing(first, dir.path(), QStringLiteral("0"));
         DeskProcess second;
-        second.start(QStringLiteral("serve"), dir.path());
-        QCOMPARE(second.readLine(), QStringLiteral("STARTED 0 3"));
+        startServing(second, dir.path(), QStringLiteral("0"));
 
         const QString opened = first.command(QStringLiteral("open 101"));
         QVERIFY2(opened.startsWith(QStringLiteral("OK ")), qPrintable(opened));
@@ -153,10 +164,8 @@ private slots:
         // The second copy now shows the first's shift: both type into the same Z-report.
         const QString intoFirst = first.command(QStringLiteral("z 1 KredProd 5.00"));
         QCOMPARE(second.command(QStringLiteral("z 1 NalProd 10.00")), intoFirst);
-        for (DeskProcess *copy : {&first, &second}) {
-            copy->process.write("quit\n");
-            QVERIFY(copy->process.waitForFinished(60000));
-        }
+        quit(first);
+        quit(second);
         FileLook file(path);
         QCOMPARE(file.value("select count(*) from dovra", {}).toInt(), 1);
         QCOMPARE(file.value("select DovraNBUKTS from dovra", {}).toString(), QStringLiteral("101"));
@@ -185,7 +194,9 @@ private slots:
         const qint32 shift = main.curIdDovra;
         const qint32 idZ = main.kassPanels[1]->getIdZ();
         desk.typing.typeBag(QStringLiteral("77"), QStringLiteral("100"));
-        const QString before = desk.station.scalar(QStringLiteral("select DovraNBUKTS || DovraDate from dovra")).asString();
+        const auto stored = [&desk](const QString &sql) { return desk.station.scalar(sql); };
+        const QString header = QStringLiteral("select DovraNBUKTS || DovraDate from dovra");
+        const QString before = stored(header).asString();
         desk.otherCopyAccepts(shift);
 
         if (change == QStringLiteral("z")) {
@@ -203,12 +214,11 @@ private slots:
         }
         desk.verifyRefused(unsaved);
 
-        QCOMPARE(desk.station.scalar(QStringLiteral("select NalProd from zotchet where idz = :z"),
-                                     {{QStringLiteral("z"), idZ}}).isNull(), true);
-        QCOMPARE(desk.station.scalar(QStringLiteral("select count(*) from inkasskvit")).asInteger(), 1);
-        QCOMPARE(desk.station.scalar(QStringLiteral("select Summa from inkasskvit")).asMoney(), Money::fromDouble(100));
-        QCOMPARE(desk.station.scalar(QStringLiteral("select DovraNBUKTS || DovraDate from dovra")).asString(), before);
-        QCOMPARE(desk.station.scalar(QStringLiteral("select kkass from dovra")).isNull(), true);
+        QCOMPARE(stored(QStringLiteral("select NalProd from zotchet where idz = %1").arg(idZ)).isNull(), true);
+        QCOMPARE(stored(QStringLiteral("select count(*) from inkasskvit")).asInteger(), 1);
+        QCOMPARE(stored(QStringLiteral("select Summa from inkasskvit")).asMoney(), Money::fromDouble(100));
+        QCOMPARE(stored(header).asString(), before);
+        QCOMPARE(stored(QStringLiteral("select kkass from dovra")).isNull(), true);
         QCOMPARE(main.curIdDovra, 0);
         QVERIFY(main.rbNewShift->isChecked());
         QVERIFY(main.edNSMBUKTS->text().isEmpty());
