@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QList>
 #include <QStringDecoder>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <utility>
@@ -18,23 +19,28 @@ namespace {
 
 using Name = std::pair<QString, QString>; // section, key
 
-// A line's text: a byte order mark is text everywhere but at the start of the file.
-QString textOf(const QByteArray &raw)
+// The file's text, decoded line by line: a byte order mark is text everywhere but at the start
+// of the file, and bytes that are no UTF-8 read as U+FFFD (so different bytes may spell one name).
+QString textOf(QByteArray content)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(raw);
+    if (content.startsWith("\xEF\xBB\xBF"))
+        content.remove(0, 3);
+    QStringList lines;
+    for (const QByteArray &raw : content.split('\n')) {
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        lines.append(decoder.decode(raw));
+    }
+    return lines.join(u'\n');
 }
 
 // The section and key names the file's lines spell, found with a plain reading of them.
-QList<Name> namesIn(QByteArray content)
+QList<Name> namesIn(const QString &text)
 {
     QList<Name> names = {{QStringLiteral("DB"), QStringLiteral("connstr")}, {QString(), QString()}};
-    if (content.startsWith("\xEF\xBB\xBF"))
-        content.remove(0, 3);
     QString section;
-    for (const QByteArray &raw : content.split('\n')) {
-        const QString line = textOf(raw).trimmed();
+    for (const QString &raw : text.split(u'\n')) {
+        const QString line = raw.trimmed();
         if (line.startsWith(u'[') && line.contains(u']'))
             section = line.mid(1, line.lastIndexOf(u']') - 1).trimmed();
         else if (line.contains(u'=') && !line.startsWith(u';') && !line.startsWith(u'['))
@@ -75,13 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     IniFile ini(fileName);
     const QString missing = QStringLiteral("\x01missing");
-    const QList<Name> names = namesIn(content);
+    const QString text = textOf(content);
+    const QList<Name> names = namesIn(text);
     QList<QString> before;
     for (const Name &name : names) {
         before.append(ini.readString(name.first, name.second, missing));
         // A section the file does not spell anywhere, in any case, reads as missing.
         const QString absent = name.first + u'\x02';
-        if (!content.toLower().contains(absent.toUtf8().toLower()))
+        if (!text.contains(absent, Qt::CaseInsensitive))
             FUZZ_CHECK(ini.readString(absent, name.second, missing) == missing, name.first);
     }
 
