@@ -65,6 +65,7 @@ Connection::~Connection()
 
 void Connection::open(const QString &connectionString)
 {
+    close();
     open(ConnectionString::parse(connectionString));
 }
 
