@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "db/datamodule.h"
 #include "platform/data/errors.h"
+#include "platform/ui/messages.h"
 #include "zreport/kassatemplate.h"
 #include "zreport/zotchet.h"
 
@@ -35,6 +36,20 @@ private:
     bool &m_flag;
     bool m_valueAfter;
 };
+
+// A button's own handler reports a refusal where it happens: an error unwinding through Qt's
+// dispatch of a key or mouse press would leave what Qt's frames held there unfreed.
+template<typename Check>
+bool passes(Check &&check)
+{
+    try {
+        check();
+        return true;
+    } catch (const AppError &error) {
+        showError(error.message());
+        return false;
+    }
+}
 
 } // namespace
 
@@ -281,7 +296,8 @@ void TfMain::refuseStaleShift(const QString &unsaved)
 
 void TfMain::btnDataAcceptClick()
 {
-    requireShownShiftOpen(QStringLiteral("принятие смены"));
+    if (!passes([this] { requireShownShiftOpen(QStringLiteral("принятие смены")); }))
+        return;
     Table &shifts = m_dm->tabDOVRA;
     shifts.last();
     updateRealSum();
@@ -300,8 +316,12 @@ void TfMain::btnDataBackToEditClick()
     Table &shifts = m_dm->tabDOVRA;
     shifts.last();
     const TfDM::StoredShift latest = m_dm->latestStoredShift();
-    if (latest.id != shifts.field(QStringLiteral("idDOVRA")).asInteger() || !latest.locked)
-        refuseStaleShift(QStringLiteral("возврат смены в редактирование"));
+    const bool asShown = latest.id == shifts.field(QStringLiteral("idDOVRA")).asInteger() && latest.locked;
+    if (!passes([&] {
+            if (!asShown)
+                refuseStaleShift(QStringLiteral("возврат смены в редактирование"));
+        }))
+        return;
     shifts.edit();
     shifts.setValue(QStringLiteral("smLocked"), false);
     shifts.post();
@@ -314,7 +334,8 @@ void TfMain::btnSMDateClick()
 {
     if (isArchiveMode())
         return;
-    requireShownShiftOpen(QStringLiteral("дата смены"));
+    if (!passes([this] { requireShownShiftOpen(QStringLiteral("дата смены")); }))
+        return;
     const bool back = btnSMDate->text() == QStringLiteral("<<");
     const QDate date = back ? QDate::currentDate().addDays(-1) : QDate::currentDate();
     edSMDate->setText(date.toString(dateFormat));

@@ -84,6 +84,13 @@ void startServing(DeskProcess &copy, const QString &folder, const QString &shown
     QCOMPARE(copy.readLine(), QStringLiteral("STARTED %1 3").arg(shownShift));
 }
 
+// A button pressed from the keyboard, as the cashier presses it with Space.
+void press(QPushButton *button)
+{
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+}
+
 void quit(DeskProcess &copy)
 {
     copy.process.write("quit\n");
@@ -207,10 +214,10 @@ private slots:
             main.edNSMBUKTS->setText(QStringLiteral("999"));
             desk.typing.revisit(main.edNSMBUKTS);
         } else if (change == QStringLiteral("date")) {
-            QTest::mouseClick(main.btnSMDate, Qt::LeftButton);
+            press(main.btnSMDate);
         } else {
             main.btnDataAccept->setEnabled(true);
-            QTest::mouseClick(main.btnDataAccept, Qt::LeftButton);
+            press(main.btnDataAccept);
         }
         desk.verifyRefused(unsaved);
 
@@ -248,7 +255,7 @@ private slots:
         const qint32 others = desk.otherCopyOpens(QStringLiteral("200"));
 
         if (reopen)
-            QTest::mouseClick(main.btnDataBackToEdit, Qt::LeftButton);
+            press(main.btnDataBackToEdit);
         else
             desk.typing.openShift(QStringLiteral("101"));
         desk.verifyRefused(reopen ? QStringLiteral("возврат смены в редактирование")
