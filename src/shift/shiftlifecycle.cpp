@@ -316,12 +316,10 @@ void TfMain::btnDataBackToEditClick()
     Table &shifts = m_dm->tabDOVRA;
     shifts.last();
     const TfDM::StoredShift latest = m_dm->latestStoredShift();
-    const bool asShown = latest.id == shifts.field(QStringLiteral("idDOVRA")).asInteger() && latest.locked;
-    if (!passes([&] {
-            if (!asShown)
-                refuseStaleShift(QStringLiteral("возврат смены в редактирование"));
-        }))
+    if (latest.id != shifts.field(QStringLiteral("idDOVRA")).asInteger() || !latest.locked) {
+        passes([this] { refuseStaleShift(QStringLiteral("возврат смены в редактирование")); });
         return;
+    }
     shifts.edit();
     shifts.setValue(QStringLiteral("smLocked"), false);
     shifts.post();
