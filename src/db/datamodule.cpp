@@ -178,12 +178,9 @@ int TfDM::registerCount()
 
 TfDM::StoredShift TfDM::latestStoredShift()
 {
-    Query query(&ADOConAZSKAS);
-    query.setSql(QStringLiteral("select iddovra, smLocked from dovra "
-                                "where iddovra = (select max(iddovra) from dovra)"));
-    query.open();
-    if (query.isEmpty())
+    adoqSMposledn.refresh();
+    if (adoqSMposledn.isEmpty())
         return {};
-    return {query.field(QStringLiteral("iddovra")).asInteger(),
-            query.field(QStringLiteral("smLocked")).asBoolean()};
+    return {adoqSMposledn.field(QStringLiteral("iddovra")).asInteger(),
+            adoqSMposledn.field(QStringLiteral("smLocked")).asBoolean()};
 }
