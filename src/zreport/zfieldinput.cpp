@@ -8,10 +8,11 @@ namespace zfield {
 
 namespace {
 
-// A key as the filters see it. A key types when the line edit would insert its text: a printable,
-// format or private-use character or a surrogate pair, with any modifiers but Ctrl alone or with
-// Shift, which make a shortcut (Alt and AltGr letters do type). Shortcuts and keys that type
-// nothing (arrows, Delete, Tab) are none of the filters' business.
+// A key as the filters see it. A key types when the line edit would insert its text: a format
+// character with any modifiers (some layouts enter them with Ctrl+Shift), or a printable or
+// private-use character or a surrogate pair with any modifiers but Ctrl alone or with Shift, which
+// make a shortcut (Alt and AltGr letters do type). Shortcuts and keys that type nothing (arrows,
+// Delete, Tab) are none of the filters' business.
 enum class Key { Untouched, Backspace, Enter, Typing };
 
 Key classify(const QKeyEvent *event)
@@ -20,15 +21,16 @@ Key classify(const QKeyEvent *event)
         return Key::Backspace;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return Key::Enter;
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
-        return Key::Untouched;
     const QString text = event->text();
     if (text.isEmpty())
         return Key::Untouched;
     const QChar c = text.at(0);
-    const bool types = c.isPrint() || c.category() == QChar::Other_Format
-                       || c.category() == QChar::Other_PrivateUse || c.isHighSurrogate();
+    if (c.category() == QChar::Other_Format)
+        return Key::Typing;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return Key::Untouched;
+    const bool types = c.isPrint() || c.category() == QChar::Other_PrivateUse || c.isHighSurrogate();
     return types ? Key::Typing : Key::Untouched;
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 namespace {
 
@@ -166,6 +167,23 @@ private slots:
             edit->setCursorPosition(selStart);
         LoadedShift::press(edit, keys);
         QCOMPARE(edit->text(), amount(after));
+    }
+
+    // A line edit types a format character whatever the modifiers, so Ctrl+Shift entering a
+    // zero-width non-joiner must be dropped like any other non-digit: let through, it would be
+    // cleaned away again, but the field's undo history would go with it.
+    void formatCharacterWithCtrlIsDropped()
+    {
+        LoadedShift shift;
+        QLineEdit *edit = shift.panel->edit("NalProd");
+        edit->setText(QString());
+        LoadedShift::press(edit, "12");
+        QSignalSpy edits(edit, &QLineEdit::textEdited);
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_2, QStringLiteral("\u200C"),
+                            Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(edits.count(), 0);
+        QCOMPARE(edit->text(), QStringLiteral("12"));
+        QVERIFY(edit->isUndoAvailable());
     }
 
     void pastedTextIsCleaned_data()
