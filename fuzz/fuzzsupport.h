@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -30,12 +31,26 @@ T fuzzValue(const uint8_t *data, size_t size)
     return value;
 }
 
+// Text as a log shows it faithfully: printable ASCII as it is, anything else as \uXXXX, since a
+// format or control character would look like a space or nothing at all.
+inline QByteArray fuzzShown(const QString &text)
+{
+    QByteArray shown;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'\\')
+            shown += char(c.unicode());
+        else
+            shown += QByteArray("\\u") + QByteArray::number(c.unicode(), 16).rightJustified(4, '0');
+    }
+    return shown;
+}
+
 // A broken invariant is a finding like a crash: reported with the text involved, then the
 // process aborts so that libFuzzer keeps the input.
 [[noreturn]] inline void fuzzFail(const char *condition, const char *file, int line, const QString &text)
 {
     std::fprintf(stderr, "%s:%d: invariant broken: %s\n  text: \"%s\"\n", file, line, condition,
-                 qPrintable(text));
+                 fuzzShown(text).constData());
     std::abort();
 }
 

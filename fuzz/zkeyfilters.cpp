@@ -3,7 +3,9 @@
 // Delete, caret and selection moves, Enter, undo, cut, paste and input-method text. As in the
 // panel, every text change is cleaned. Checked after every step: what the keyboard typed was
 // already clean (the cleaner only ever has pasted text to mend), every field holds only what it
-// can hold, and a busy panel takes no typing.
+// can hold, and a key the filters must drop (any typing into a busy panel, a key that types
+// several characters, Ctrl with anything but a shortcut letter) changes no text, not even for a
+// moment.
 #include "fieldtext.h"
 #include "fuzzsupport.h"
 #include "fuzzwidgets.h"
@@ -45,12 +47,13 @@ private:
     size_t m_size;
 };
 
-// The panel's part in the test: whether it is busy, which field has the keyboard, and whether
-// the text now arriving comes from the keyboard.
+// The panel's part in the test: whether it is busy, which field has the keyboard, whether the
+// text now arriving comes from the keyboard, and whether the key now sent may change no text.
 struct Panel
 {
     bool busy = false;
     bool typing = false;
+    bool dropped = false;
     int current = 0;
     QString lastText;
 };
@@ -66,6 +69,7 @@ public:
         edit.setMaxLength(maxLength);
         edit.installEventFilter(this);
         connect(&edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+            FUZZ_CHECK(!m_panel.dropped, m_panel.lastText + u'|' + text);
             if (m_panel.typing)
                 FUZZ_CHECK(isFieldText(text, this->input, edit.maxLength()), m_panel.lastText + u'|' + text);
             zfield::cleanText(&edit, this->input);
@@ -133,11 +137,11 @@ void step(Bytes &bytes, Panel &panel, QLineEdit *edit)
     case 2: {
         const QChar c = characterOf(bytes.next());
         const Qt::KeyboardModifiers modifiers = modifiersOf(bytes.next());
-        const QString before = edit->text();
         panel.typing = modifiers != Qt::ControlModifier;
+        // Ctrl makes shortcuts of Latin letters only; with anything else it types nothing.
+        const bool shortcut = !panel.typing && c.toUpper() >= u'A' && c.toUpper() <= u'Z';
+        panel.dropped = panel.typing ? panel.busy : !shortcut;
         send(edit, keyOf(c), modifiers, QString(c));
-        if (panel.busy && panel.typing)
-            FUZZ_CHECK(edit->text() == before, before + u'|' + c);
         return;
     }
     case 3:
@@ -183,9 +187,8 @@ void step(Bytes &bytes, Panel &panel, QLineEdit *edit)
         // A key whose text is more than one character, as a compose sequence gives: the filters
         // drop it, or it is no typing at all.
         const QString text = bytes.text();
-        const QString before = edit->text();
+        panel.dropped = text.size() > 1 || panel.busy;
         send(edit, Qt::Key_unknown, Qt::NoModifier, text);
-        FUZZ_CHECK(edit->text() == before || text.size() <= 1, before + u'|' + text);
         return;
     }
     case 16: {
@@ -233,10 +236,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Field &field = fields[panel.current];
         panel.lastText = field.edit.text();
         panel.typing = true;
+        panel.dropped = false;
         step(bytes, panel, &field.edit);
         FUZZ_CHECK(isFieldText(field.edit.text(), field.input, field.edit.maxLength()),
                    panel.lastText + u'|' + field.edit.text());
         panel.typing = false;
+        panel.dropped = false;
     }
     return 0;
 }
