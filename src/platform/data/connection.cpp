@@ -219,10 +219,12 @@ Transaction::~Transaction()
         m_connection.database().rollback();
 }
 
+// COMMIT as a statement of its own: the driver's commit reports a failure without SQLite's error
+// code, and so without what the cashier can do about a full disk or a busy file.
 void Transaction::commit()
 {
-    QSqlDatabase db = m_connection.database();
-    if (!db.commit())
-        throw DbError(QStringLiteral("Не удалось записать изменения: %1").arg(dbErrorText(db.lastError())));
+    QSqlQuery commit(m_connection.database());
+    if (!commit.exec(QStringLiteral("COMMIT")))
+        throw DbError(QStringLiteral("Не удалось записать изменения: %1").arg(dbErrorText(commit.lastError())));
     m_done = true;
 }
