@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 
 class DataGrid;
 class FocusChain;
@@ -94,6 +95,9 @@ public:
     // Throws AppError naming `unsaved`, what the change would have written, and shows the shifts
     // again as the file holds them. Nothing is checked in the archive, where nothing is changed.
     void requireShownShiftOpen(const QString &unsaved);
+    // Runs `write` in one transaction with that check, so that another copy cannot accept or
+    // replace the shift between the check and the write.
+    void writeToShownShift(const QString &unsaved, const std::function<void()> &write);
 
     // Shift cash balance: the control totals and whether the shift may be accepted, and the
     // closing cash balance of every Z-report of the shift.

@@ -320,13 +320,13 @@ void TfMain::storeInkassDate()
 {
     if (curIdInkass == 0)
         return;
-    requireShownShiftOpen(QStringLiteral("дата инкассации «%1»").arg(memoDateINKASS->text()));
     Query &adoq = m_dm->adoq;
     adoq.setSql(QStringLiteral("update inkass set inkassdate = :inkassdate where idinkass = :idinkass"));
     adoq.clearParams();
     adoq.setParam(QStringLiteral("inkassdate"), inkassDateShown());
     adoq.setParam(QStringLiteral("idinkass"), curIdInkass);
-    adoq.execSql();
+    writeToShownShift(QStringLiteral("дата инкассации «%1»").arg(memoDateINKASS->text()),
+                      [&adoq] { adoq.execSql(); });
 }
 
 // Toggles the encashment between the day before the shift and the shift's day.

@@ -216,18 +216,22 @@ void TInkassKvit::storeSumkaN()
         memoNKv->setText(m_storedNumber);
         return;
     }
-    m_owner->requireShownShiftOpen(QStringLiteral("номер сумки «%1»").arg(number));
     const bool newRow = idInkassKvit == 0;
-    if (newRow) {
-        insertRow(number);
-    } else {
+    // A new row's key is kept only once the row is committed: a failed commit takes the row back.
+    qint32 id = idInkassKvit;
+    m_owner->writeToShownShift(QStringLiteral("номер сумки «%1»").arg(number), [this, newRow, &number, &id] {
+        if (newRow) {
+            id = insertRow(number);
+            return;
+        }
         Query &query = m_owner->dataModule()->adoq;
         query.setSql(QStringLiteral("update inkasskvit set SumkaN = :nkvit where idinkasskvit= :idinkasskvit"));
         query.clearParams();
         query.setParam(QStringLiteral("nkvit"), number);
         query.setParam(QStringLiteral("idinkasskvit"), idInkassKvit);
         query.execSql();
-    }
+    });
+    idInkassKvit = id;
     m_storedNumber = number;
     // The next bag's box comes first, so that a sum that fails to store does not leave the
     // encashment without a box for more bags.
@@ -237,7 +241,7 @@ void TInkassKvit::storeSumkaN()
         storeSumma();
 }
 
-void TInkassKvit::insertRow(const QString &number)
+qint32 TInkassKvit::insertRow(const QString &number)
 {
     Query &query = m_owner->dataModule()->adoq;
     query.setSql(QStringLiteral("insert into inkasskvit (SumkaN, idinkass) values( :nkvit, :idinkass)"));
@@ -251,8 +255,9 @@ void TInkassKvit::insertRow(const QString &number)
     query.setSql(QStringLiteral("select max(idinkasskvit) as idinkasskvit from inkasskvit "
                                 "where idinkass = :idinkass and SumkaN = :nkvit"));
     query.open();
-    idInkassKvit = query.field(QStringLiteral("idinkasskvit")).asInteger();
+    const qint32 id = query.field(QStringLiteral("idinkasskvit")).asInteger();
     query.close();
+    return id;
 }
 
 bool TInkassKvit::sumKeyPress(const QKeyEvent *event)
@@ -327,14 +332,13 @@ void TInkassKvit::storeSumma()
         return;
     }
     const QString text = memoSum->text();
-    m_owner->requireShownShiftOpen(QStringLiteral("сумма сумки «%1»").arg(text));
     Query &query = m_owner->dataModule()->adoq;
     query.setSql(QStringLiteral("update inkasskvit set Summa = :summa where idinkasskvit= :idinkasskvit"));
     query.clearParams();
     query.setParam(QStringLiteral("summa"),
                    text.isEmpty() ? QVariant() : QVariant::fromValue(Money::fromDouble(strToFloat(text))));
     query.setParam(QStringLiteral("idinkasskvit"), idInkassKvit);
-    query.execSql();
+    m_owner->writeToShownShift(QStringLiteral("сумма сумки «%1»").arg(text), [&query] { query.execSql(); });
     m_owner->totalInkass();
 }
 
@@ -360,12 +364,12 @@ void TInkassKvit::deleteKvit()
 {
     if (!mayBeDeleted())
         return;
-    m_owner->requireShownShiftOpen(QStringLiteral("удаление сумки «%1»").arg(memoNKv->text()));
     Query &query = m_owner->dataModule()->adoq;
     query.setSql(QStringLiteral("delete from inkasskvit  where idinkasskvit = :idinkasskvit"));
     query.clearParams();
     query.setParam(QStringLiteral("idinkasskvit"), idInkassKvit);
-    query.execSql();
+    m_owner->writeToShownShift(QStringLiteral("удаление сумки «%1»").arg(memoNKv->text()),
+                               [&query] { query.execSql(); });
     m_owner->removeKvitBox(this);
 }
 

@@ -59,7 +59,7 @@ private:
     bool isShown() const;
     bool mayBeDeleted() const;
     QString fittingSumText(double value) const;
-    void insertRow(const QString &number);
+    qint32 insertRow(const QString &number);
     static void focusLater(QWidget *target);
 
     TfMain *m_owner;

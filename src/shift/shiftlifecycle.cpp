@@ -278,6 +278,14 @@ void TfMain::requireShownShiftOpen(const QString &unsaved)
         refuseStaleShift(unsaved);
 }
 
+void TfMain::writeToShownShift(const QString &unsaved, const std::function<void()> &write)
+{
+    Transaction transaction(m_dm->ADOConAZSKAS);
+    requireShownShiftOpen(unsaved);
+    write();
+    transaction.commit();
+}
+
 void TfMain::refuseStaleShift(const QString &unsaved)
 {
     // The refusal may come from a panel's own handler: the panels go once it is over.

@@ -152,13 +152,12 @@ void TZOtchet::storeNSsit()
     if (busy)
         return;
     storeWaitingCells(nullptr);
-    m_owner->requireShownShiftOpen(QStringLiteral("отметка нестандартной ситуации"));
     Query &query = m_owner->dataModule()->adoq3;
     query.setSql(QStringLiteral("update zotchet set nssit = :val where idz = :idz; "));
     query.clearParams();
     query.setParam(QStringLiteral("val"), m_chbZExtrSit->isChecked());
     query.setParam(QStringLiteral("idz"), idZ);
-    query.execSql();
+    m_owner->writeToShownShift(QStringLiteral("отметка нестандартной ситуации"), [&query] { query.execSql(); });
 }
 
 // Stores the figures waiting in fields other than `except`, in the order they were changed, and
@@ -181,7 +180,6 @@ QLineEdit *TZOtchet::storeWaitingCells(QLineEdit *except)
 // already has them, so an emptied amount becomes zero.
 void TZOtchet::writeCell(QLineEdit *field)
 {
-    m_owner->requireShownShiftOpen(QStringLiteral("число «%1»").arg(field->text()));
     const QString name = columnOf(field->objectName()).toUpper();
     // Column names come from field names: a name that is no column of ZOTCHET must not reach a
     // statement.
@@ -209,7 +207,7 @@ void TZOtchet::writeCell(QLineEdit *field)
     }
     query.setParam(QStringLiteral("idz"), idZ);
     try {
-        query.execSql();
+        m_owner->writeToShownShift(QStringLiteral("число «%1»").arg(text), [&query] { query.execSql(); });
     } catch (const DbError &error) {
         throw DbError(error.message()
                       + QStringLiteral("\nЧисло «%1» осталось в поле и будет записано при следующем выходе "
@@ -229,14 +227,14 @@ bool TZOtchet::writeZDate()
                         .arg(m_edZDate->text(), m_edZTime->text()));
         return false;
     }
-    m_owner->requireShownShiftOpen(
-        QStringLiteral("дата и время Z-отчета «%1 %2»").arg(m_edZDate->text(), m_edZTime->text()));
     Query &query = m_owner->dataModule()->adoq3;
     query.setSql(QStringLiteral("update zotchet set zDate = :val where idz = :idz; "));
     query.clearParams();
     query.setParam(QStringLiteral("val"), QDateTime(date, time));
     query.setParam(QStringLiteral("idz"), idZ);
-    query.execSql();
+    m_owner->writeToShownShift(
+        QStringLiteral("дата и время Z-отчета «%1 %2»").arg(m_edZDate->text(), m_edZTime->text()),
+        [&query] { query.execSql(); });
     return true;
 }
 

@@ -231,6 +231,40 @@ private slots:
         QVERIFY(main.edNSMBUKTS->text().isEmpty());
     }
 
+    // The other copy accepts the shift in a write still going on when this copy stores: the store
+    // waits for that write and then finds the shift accepted. Checked before the wait, the shift
+    // would still have been open, and the figure written into the accepted shift after it.
+    void aStoreWaitingOnTheOthersAcceptanceIsRefused_data()
+    {
+        QTest::addColumn<bool>("bag");
+        QTest::addColumn<QString>("unsaved");
+        QTest::newRow("a Z-report figure") << false << "«123.45»";
+        QTest::newRow("a bag's sum") << true << "сумма сумки";
+    }
+    void aStoreWaitingOnTheOthersAcceptanceIsRefused()
+    {
+        QFETCH(bool, bag);
+        QFETCH(QString, unsaved);
+        Desk desk;
+        QVERIFY(desk.open());
+        desk.typing.typeBag(QStringLiteral("77"), QStringLiteral("100"));
+        const QByteArray accept =
+            QByteArray("update dovra set smLocked = 1 where iddovra = ") + QByteArray::number(desk.station.main->curIdDovra);
+        {
+            WriteLockHolder other(desk.station.path, 1500, accept);
+            QVERIFY(other.held());
+            if (bag)
+                desk.typing.typeBag(QStringLiteral("77"), QStringLiteral("200"));
+            else
+                desk.typing.typeZ(1, QStringLiteral("NalProd"), QStringLiteral("123.45"));
+        }
+        desk.verifyRefused(unsaved);
+        QCOMPARE(desk.station.scalar(QStringLiteral("select count(*) from zotchet where NalProd is not null"))
+                     .asInteger(), 0);
+        QCOMPARE(desk.station.scalar(QStringLiteral("select Summa from inkasskvit")).asMoney(), Money::fromDouble(100));
+        QCOMPARE(desk.openShifts(), 0);
+    }
+
     // This copy, not knowing of the other's new shift, would open a second one or reopen the
     // accepted shift beside it: neither happens, and the other's shift is shown, open.
     void noSecondOpenShiftBesideTheOtherCopys_data()

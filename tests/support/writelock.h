@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
@@ -12,18 +13,22 @@
 #include <thread>
 
 // Another program's connection to a database file holding its write lock (BEGIN IMMEDIATE), on a
-// thread of its own: until release() or for holdMs, whichever comes first.
+// thread of its own: until release() or for holdMs, whichever comes first. What it writes, if
+// anything, is written at once and committed when the lock goes.
 class WriteLockHolder
 {
 public:
-    WriteLockHolder(const QString &path, int holdMs)
+    WriteLockHolder(const QString &path, int holdMs, const QByteArray &write = {})
     {
         std::promise<bool> taken;
         std::future<bool> takenResult = taken.get_future();
-        m_thread = std::thread([this, file = QFile::encodeName(path), holdMs, taken = std::move(taken)]() mutable {
+        m_thread = std::thread([this, file = QFile::encodeName(path), holdMs, write,
+                                taken = std::move(taken)]() mutable {
             sqlite3 *db = nullptr;
             const bool ok = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
-                            && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+                            && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK
+                            && (write.isEmpty()
+                                || sqlite3_exec(db, write.constData(), nullptr, nullptr, nullptr) == SQLITE_OK);
             taken.set_value(ok);
             std::unique_lock lock(m_mutex);
             m_releasing.wait_for(lock, std::chrono::milliseconds(holdMs), [this] { return m_released; });
