@@ -248,8 +248,8 @@ private slots:
         Desk desk;
         QVERIFY(desk.open());
         desk.typing.typeBag(QStringLiteral("77"), QStringLiteral("100"));
-        const QByteArray accept =
-            QByteArray("update dovra set smLocked = 1 where iddovra = ") + QByteArray::number(desk.station.main->curIdDovra);
+        const QByteArray accept = "update dovra set smLocked = 1 where iddovra = "
+                                  + QByteArray::number(desk.station.main->curIdDovra);
         {
             WriteLockHolder other(desk.station.path, 1500, accept);
             QVERIFY(other.held());
@@ -261,7 +261,8 @@ private slots:
         desk.verifyRefused(unsaved);
         QCOMPARE(desk.station.scalar(QStringLiteral("select count(*) from zotchet where NalProd is not null"))
                      .asInteger(), 0);
-        QCOMPARE(desk.station.scalar(QStringLiteral("select Summa from inkasskvit")).asMoney(), Money::fromDouble(100));
+        QCOMPARE(desk.station.scalar(QStringLiteral("select Summa from inkasskvit")).asMoney(),
+                 Money::fromDouble(100));
         QCOMPARE(desk.openShifts(), 0);
     }
 
