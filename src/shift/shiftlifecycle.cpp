@@ -168,27 +168,26 @@ void TfMain::writeShiftRow()
 {
     Table &shifts = m_dm->tabDOVRA;
     const bool newShift = needsNewShiftRow();
-    Transaction transaction(m_dm->ADOConAZSKAS);
-    requireShownShiftOpen(QStringLiteral("номер и операторы смены"));
-    const QVariant stored1 = newShift ? QVariant() : shifts.field(QStringLiteral("idOperator")).value();
-    const QVariant stored2 = newShift ? QVariant() : shifts.field(QStringLiteral("idOperator2")).value();
-    if (newShift)
-        shifts.append();
-    else
-        shifts.edit();
-    try {
-        shifts.setValue(QStringLiteral("DovraNBUKTS"), edNSMBUKTS->text());
-        shifts.setValue(QStringLiteral("DovraDate"), QDate::fromString(edSMDate->text(), dateFormat));
-        shifts.setValue(QStringLiteral("idOperator"), operatorKey(ComBoxOper, stored1));
-        shifts.setValue(QStringLiteral("idOperator2"), operatorKey(ComBoxOper2, stored2));
+    writeToShownShift(QStringLiteral("номер и операторы смены"), [this, &shifts, newShift] {
+        const QVariant stored1 = newShift ? QVariant() : shifts.field(QStringLiteral("idOperator")).value();
+        const QVariant stored2 = newShift ? QVariant() : shifts.field(QStringLiteral("idOperator2")).value();
         if (newShift)
-            shifts.setValue(QStringLiteral("smLocked"), false);
-        shifts.post();
-        transaction.commit();
-    } catch (...) {
-        shifts.cancel();
-        throw;
-    }
+            shifts.append();
+        else
+            shifts.edit();
+        try {
+            shifts.setValue(QStringLiteral("DovraNBUKTS"), edNSMBUKTS->text());
+            shifts.setValue(QStringLiteral("DovraDate"), QDate::fromString(edSMDate->text(), dateFormat));
+            shifts.setValue(QStringLiteral("idOperator"), operatorKey(ComBoxOper, stored1));
+            shifts.setValue(QStringLiteral("idOperator2"), operatorKey(ComBoxOper2, stored2));
+            if (newShift)
+                shifts.setValue(QStringLiteral("smLocked"), false);
+            shifts.post();
+        } catch (...) {
+            shifts.cancel();
+            throw;
+        }
+    });
     m_dm->adoqSMposledn.close();
     m_dm->adoqSMposledn.open();
 }
