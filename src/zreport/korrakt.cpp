@@ -43,19 +43,20 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// The character that a typed key puts into an amount edit, or none when the key is dropped.
-// Everything is judged on the text as it will be once the key replaces the selection (all of it,
-// before and after the caret): a number without a mark has at most 12 digits, two follow the
-// mark, and a mark typed over the selected amount (",5" into a field showing 0,00) goes in.
+// The character that a typed key puts into an amount edit, or none when the key is dropped. A
+// mark is judged as in the register panel's fields, so both windows answer the same keys alike:
+// none while the whole text has one, and only where at most two characters follow it. A digit is
+// judged on the text as it will be once the key replaces the selection (all of it, before and
+// after the caret): a number without a mark has at most 12 digits, and two follow the mark.
 std::optional<QChar> amountKey(QChar key, const QString &text, int selStart, int selLength)
 {
     const QChar mark = decimalMark();
-    const QString rest = text.left(selStart) + text.mid(selStart + selLength);
     if (key == u',' || key == u'.') {
-        if (rest.contains(mark) || selStart <= rest.size() - 3)
+        if (text.contains(mark) || selStart <= text.size() - 3)
             return std::nullopt;
         return mark;
     }
+    const QString rest = text.left(selStart) + text.mid(selStart + selLength);
     if (!isDigit(key))
         return std::nullopt;
     const qsizetype markAt = rest.indexOf(mark);

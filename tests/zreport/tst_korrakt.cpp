@@ -203,9 +203,12 @@ private slots:
         QTest::newRow("mark with three digits after it") << "Memo_nal" << "12345" << 2 << 0 << "," << "12345";
         QTest::newRow("mark before the last two") << "Memo_nal" << "12345" << 3 << 0 << "," << "123,45";
         QTest::newRow("second mark") << "Memo_nal" << "1,5" << 3 << 0 << "." << "1,5";
-        QTest::newRow("mark typed over the shown amount") << "Memo_nal" << "0,00" << 0 << 4 << ",5" << ",5";
-        QTest::newRow("mark in place of a selected one") << "Memo_nal" << "12,34" << 2 << 2 << "." << "12,4";
-        QTest::newRow("mark into a selection with room") << "Memo_nal" << "12345" << 2 << 3 << "," << "12,";
+        // As in the register panel: no second mark while the text has one, selected or not, and
+        // none with more than two characters behind the caret in the whole text.
+        QTest::newRow("mark typed over the shown amount") << "Memo_nal" << "0,00" << 0 << 4 << ",5" << "5";
+        QTest::newRow("mark in place of a selected one") << "Memo_nal" << "12,34" << 2 << 2 << "." << "12,34";
+        QTest::newRow("mark into a selection") << "Memo_nal" << "12345" << 2 << 3 << "," << "12345";
+        QTest::newRow("mark over the last two selected") << "Memo_nal" << "12345" << 3 << 2 << "," << "123,";
         QTest::newRow("letters, signs and blanks") << "Memo_nal" << "" << 0 << 0 << "a-+ x=" << "";
         QTest::newRow("digits in front of the mark") << "Memo_nal" << "12,34" << 0 << 0 << "9" << "912,34";
         QTest::newRow("the whole rest counts") << "memo_KorrVnos" << "123456789012" << 0 << 0 << "9" << "123456789012";
@@ -269,12 +272,12 @@ private slots:
         QTest::newRow("act number") << "Memo_nakt" << "NAkt" << "17-А" << QVariant("17-А");
         QTest::newRow("cash in the register") << "Memo_nal" << "nal" << "1234,5" << money(1234.5);
         QTest::newRow("card sold as cash") << "Memo_bnalkaknal" << "BnalKakNal" << "100" << money(100);
-        QTest::newRow("cash sold as card") << "Memo_nalkakbnal" << "nalKakBnal" << ",5" << money(0.5);
+        QTest::newRow("cash sold as card") << "Memo_nalkakbnal" << "nalKakBnal" << "\b,5" << money(0.5);
         QTest::newRow("card refunded as cash") << "Memo_vbnalkaknal" << "vBnalKakNal" << "7,25" << money(7.25);
         QTest::newRow("cash refunded as card") << "Memo_vnalkakbnal" << "vNalKakBnal" << "3" << money(3);
         QTest::newRow("encashment") << "memo_KorrInkass" << "korrInkass" << "500" << money(500);
         QTest::newRow("cash taken out") << "memo_KorrVinos" << "korrVinos" << "20,1" << money(20.1);
-        QTest::newRow("lone mark") << "memo_KorrVnos" << "korrVnos" << "," << money(0);
+        QTest::newRow("lone mark") << "memo_KorrVnos" << "korrVnos" << "\b," << money(0);
         QTest::newRow("act number emptied") << "Memo_nakt" << "NAkt" << "\b" << QVariant();
         QTest::newRow("amount emptied") << "Memo_nal" << "nal" << "\b" << QVariant();
     }
