@@ -7,9 +7,11 @@
 #include "refdata/edfilialazs.h"
 #include "refdata/edkkm.h"
 #include "refdata/edpersonal.h"
+#include "inkass/inkasskvit.h"
 #include "zreport/zotchet.h"
 
 #include "platform/data/datasetmodel.h"
+#include "platform/ui/canvasscrollarea.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/focuschain.h"
 #include "platform/ui/processexit.h"
@@ -20,13 +22,13 @@
 #include <QDate>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -76,10 +78,7 @@ TfMain::TfMain(const QString &iniFileName, QWidget *parent)
 
     pnlDovraRed = new QWidget;
     pnlDovraRed->setObjectName(QStringLiteral("pnlDovraRed"));
-    pnlDovraRed->setFixedSize(designWidth, designHeight - 90);
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(pnlDovraRed);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto *scroll = new CanvasScrollArea(pnlDovraRed, QSize(designWidth, designHeight - 90));
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -219,6 +218,8 @@ void TfMain::TimerClockTimer()
 void TfMain::buildShiftGrid()
 {
     dbgDOVRA = placed(new DataGrid(pnlDovraRed), QStringLiteral("dbgDOVRA"), 8, 8, 455, 150);
+    // Tab leaves the list for the next control instead of walking its cells.
+    dbgDOVRA->setTabKeyNavigation(false);
 }
 
 void TfMain::buildHeader()
@@ -270,20 +271,36 @@ void TfMain::buildHeader()
         field->installEventFilter(this);
 }
 
-// Enter hands the focus on along the header and into the panels; the arrows too in the number
-// field, where they have nothing else to do. Each panel built takes its place right after the
-// header, in front of the panels built before it.
+// Enter hands the focus on along the header and into the panels. Each panel built takes its
+// place right after the header, in front of the panels built before it.
 void TfMain::buildFocusOrder()
 {
     delete m_headerFocus;
     m_headerFocus = new FocusChain(this);
-    m_headerFocus->append(edNSMBUKTS, FocusChain::Enter | FocusChain::UpDown);
+    m_headerFocus->append(edNSMBUKTS, FocusChain::Enter);
     m_headerFocus->append(ComBoxOper, FocusChain::Enter);
     m_headerFocus->append(ComBoxOper2, FocusChain::Enter);
     for (int i = kassPanelCount; i >= 1; --i)
         if (kassPanels[i])
             for (QWidget *control : kassPanels[i]->focusOrder())
                 m_headerFocus->append(control);
+    closeTabOrder();
+}
+
+// Tab goes on from the panels through the bags to the shift's two buttons, the new-shift or
+// archive choice and the list of shifts, and from there round to the header: every enabled
+// control of the window is reached from the keyboard, and none without a visible mark.
+void TfMain::closeTabOrder()
+{
+    QWidget *lastOfPanels = ComBoxOper2;
+    for (int i = kassPanelCount; i >= 1; --i)
+        if (kassPanels[i])
+            lastOfPanels = kassPanels[i]->focusOrder().constLast();
+    QList<QWidget *> order{lastOfPanels};
+    for (int i = 1; i <= kvitCount; ++i)
+        order << kvitBoxes[i]->memoNKv << kvitBoxes[i]->memoSum << kvitBoxes[i]->btnDel;
+    order << btnDataAccept << btnDataBackToEdit << rbNewShift << rbArchive << dbgDOVRA;
+    chainTabOrder(order);
 }
 
 void TfMain::buildControlTotals()
@@ -480,6 +497,16 @@ void TfMain::closeEvent(QCloseEvent *event)
 
 bool TfMain::eventFilter(QObject *watched, QEvent *event)
 {
+    // The arrows of the number field move along the window's Tab order, from its first stop back
+    // to the last one too.
+    if (watched == edNSMBUKTS && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            focusAlongTabOrder(edNSMBUKTS, key->key() == Qt::Key_Down);
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut) {
         // A list opening its drop-down or the window losing the desk is no leaving of the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();

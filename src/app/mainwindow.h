@@ -228,6 +228,7 @@ private:
     void leaveFocusedField();
     void buildHeader();
     void buildFocusOrder();
+    void closeTabOrder();
     void buildShiftGrid();
     void buildEncashment();
     void buildInkassHeader();

@@ -257,6 +257,7 @@ void TfMain::addKvitBox()
     for (QWidget *control : {static_cast<QWidget *>(box->memoNKv), static_cast<QWidget *>(box->memoSum),
                              static_cast<QWidget *>(box->btnDel)})
         m_kvitFocus->append(control);
+    closeTabOrder();
 }
 
 // The later boxes move up; the bag that takes the removed one's place takes the focus.

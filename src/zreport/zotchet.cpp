@@ -8,6 +8,7 @@
 #include "app/texthelpers.h"
 #include "platform/data/errors.h"
 #include "platform/data/money.h"
+#include "platform/ui/focuschain.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -198,8 +199,7 @@ void TZOtchet::buildFocusOrder()
         order.append(edit(QString::fromUtf8(suffix)));
     order << m_printButtons.at(0) << m_printButtons.at(1) << m_printButtons.at(2) << m_printButtons.at(3)
           << m_chbZExtrSit << m_printButtons.at(4) << m_printButtons.at(5) << m_btnKorrAkt;
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+    chainTabOrder(order);
 }
 
 bool TZOtchet::eventFilter(QObject *watched, QEvent *event)
@@ -270,25 +270,12 @@ bool TZOtchet::onKeyDownCell(QLineEdit *field, QKeyEvent *event)
     if (m_inputs.value(field) == Input::None || (event->modifiers() & ~Qt::KeypadModifier))
         return false;
     if (event->key() == Qt::Key_Up)
-        moveFocus(field, false);
+        focusAlongTabOrder(field, false);
     else if (event->key() == Qt::Key_Down)
-        moveFocus(field, true);
+        focusAlongTabOrder(field, true);
     else
         return false;
     return true;
-}
-
-// The next or previous control of the window that can take the focus, as Tab would find it.
-void TZOtchet::moveFocus(QWidget *from, bool forward)
-{
-    auto step = [forward](QWidget *w) { return forward ? w->nextInFocusChain() : w->previousInFocusChain(); };
-    for (QWidget *w = step(from); w && w != from; w = step(w)) {
-        if (w->isEnabled() && w->isVisibleTo(w->window()) && !w->focusProxy()
-            && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
-            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
-        }
-    }
 }
 
 bool TZOtchet::keyPressMoney(QLineEdit *field, QKeyEvent *event)
@@ -311,7 +298,7 @@ bool TZOtchet::keyPress(QLineEdit *field, const QKeyEvent *event, Input input)
 {
     const zfield::Verdict verdict = zfield::filterKey(field, event, input, busy);
     if (verdict == zfield::Verdict::DropAndMoveOn)
-        moveFocus(field, true);
+        focusAlongTabOrder(field, true);
     return verdict != zfield::Verdict::Pass;
 }
 

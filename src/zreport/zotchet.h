@@ -103,7 +103,6 @@ private:
     static QString amountText(const Money &amount);
 
     bool keyPress(QLineEdit *field, const QKeyEvent *event, Input input);
-    void moveFocus(QWidget *from, bool forward);
     bool isFigure(const QLineEdit *field) const;
     void onLeave(QLineEdit *field);
     void fitHeightToExtrSit();

@@ -6,11 +6,15 @@
 
 #include "platform/data/errors.h"
 #include "platform/data/money.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/processexit.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -170,6 +174,46 @@ private slots:
         main.edNSMBUKTS->setFocus();
         QTest::keyClick(main.edNSMBUKTS, Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), main.ComBoxOper);
+        // Up goes back along the window's Tab order: from its first stop to its last one.
+        main.edNSMBUKTS->setFocus();
+        QTest::keyClick(main.edNSMBUKTS, Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), main.dbgDOVRA);
+    }
+
+    // Tab goes from the panels through the bags, the shift's buttons, the new-shift or archive
+    // choice and the list of shifts round to the number field: every enabled button is reached,
+    // and every stop is a control of the window, in sight.
+    void tabGoesRoundEveryControl()
+    {
+        Station station;
+        station.run(QStringLiteral("insert into dovra (DovraDate, DovraNBUKTS, idOperator, smLocked) "
+                                   "values (:d, '17', 1, 0)"),
+                    {{QStringLiteral("d"), QDateTime(QDate::currentDate(), QTime(0, 0))}});
+        TfMain &main = *station.main;
+        main.FormActivate();
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        main.btnDataAccept->setEnabled(true);
+        main.btnDataBackToEdit->setEnabled(true);
+
+        QWidget *firstOfPanels = main.kassPanels[main.kassPanelCount]->focusOrder().constFirst();
+        firstOfPanels->setFocus();
+        QList<QWidget *> stops;
+        while (QApplication::focusWidget() != main.edNSMBUKTS && stops.size() < 200) {
+            QWidget *stop = QApplication::focusWidget();
+            QVERIFY2(main.pnlDovraRed->isAncestorOf(stop) && stop->isVisible(),
+                     stop->metaObject()->className());
+            QVERIFY2(!stops.contains(stop), qPrintable(stop->objectName()));
+            stops.append(stop);
+            QTest::keyClick(stop, Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), main.edNSMBUKTS);
+        const QList<QLineEdit *> bagFields = main.pnlDovraRed->findChildren<QLineEdit *>(
+            QRegularExpression(QStringLiteral("^m\\d+_(NKv|Sum)INKASS$")));
+        QCOMPARE(bagFields.size(), 2); // the empty box for the first bag
+        const QList<QWidget *> tail{bagFields.at(0), bagFields.at(1), main.btnDataAccept,
+                                    main.btnDataBackToEdit, main.rbNewShift, main.dbgDOVRA};
+        QCOMPARE(stops.mid(stops.indexOf(main.kassPanels[1]->korrAktButton()) + 1), tail);
     }
 
     void theDocumentBarHasElevenButtons()

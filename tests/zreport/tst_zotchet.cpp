@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSignalSpy>
 
 namespace {
@@ -134,6 +135,13 @@ private slots:
         QTest::newRow("second mark") << "NalProd" << "12" << 2 << 0 << ".5," << "12.5";
         QTest::newRow("third decimal") << "NalProd" << "12" << 2 << 0 << ".345" << "12.34";
         QTest::newRow("digit in front of decimals") << "NalProd" << "12.34" << 0 << 0 << "9" << "912.34";
+        // Two decimals already there: a digit typed among them is dropped, not pushed in while the
+        // last kopeck falls off the end.
+        QTest::newRow("digit right after the mark") << "NalProd" << "12.34" << 3 << 0 << "5" << "12.34";
+        QTest::newRow("digit between the decimals") << "NalProd" << "12.34" << 4 << 0 << "5" << "12.34";
+        QTest::newRow("digit after the decimals") << "NalProd" << "12.34" << 5 << 0 << "5" << "12.34";
+        QTest::newRow("selected decimal replaced") << "NalProd" << "12.34" << 4 << 1 << "5" << "12.35";
+        QTest::newRow("digit after one decimal") << "NalProd" << "12.3" << 4 << 0 << "5" << "12.35";
         QTest::newRow("letters and signs") << "NalProd" << "" << 0 << 0 << "1a-+:2" << "12";
         QTest::newRow("in front of a long number only the length counts")
             << "NalProd" << "123456789" << 0 << 0 << "9999" << "999123456789";
@@ -236,6 +244,45 @@ private slots:
                     print.at(0), print.at(1), print.at(2), print.at(3), panel->extrSitBox(), print.at(4),
                     print.at(5), panel->korrAktButton()};
         QCOMPARE(tabStops(panel), expected);
+    }
+
+    // The rows of the previous figures that the box uncovers lie inside the shift area, and a row
+    // the cashier moves into is scrolled into the window's sight, whatever the window's height.
+    void uncoveredRowsCanBeSeenAndReached_data()
+    {
+        QTest::addColumn<int>("windowHeight");
+        QTest::newRow("design size") << TfMain::designHeight;
+        QTest::newRow("low screen") << 600;
+    }
+
+    void uncoveredRowsCanBeSeenAndReached()
+    {
+        QFETCH(int, windowHeight);
+        LoadedShift shift;
+        TfMain &main = *shift.station.main;
+        main.resize(TfMain::designWidth, windowHeight);
+        QVERIFY(shift.showActive());
+        shift.panel->extrSitBox()->click();
+        QCOMPARE(shift.panel->height(), shift.panel->fullHeight);
+
+        const QRect area = main.pnlDovraRed->rect();
+        for (QWidget *control : shift.panel->findChildren<QWidget *>()) {
+            if (!control->isVisibleTo(&main))
+                continue;
+            const QRect inArea(control->mapTo(main.pnlDovraRed, QPoint(0, 0)), control->size());
+            QVERIFY2(area.contains(inArea), control->metaObject()->className());
+        }
+
+        auto *scroll = main.findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        shift.field("NZ")->setFocus();
+        for (const char *row : {"SUMKASSNS", "NARPRODNS"}) {
+            QTest::keyClick(focused(), Qt::Key_Return);
+            QLineEdit *field = shift.field(row);
+            QCOMPARE(focused(), field);
+            const QRect seen(field->mapTo(scroll->viewport(), QPoint(0, 0)), field->size());
+            QVERIFY2(scroll->viewport()->rect().contains(seen), row);
+        }
     }
 
     void enterAndArrowsMoveAlongTheFields()

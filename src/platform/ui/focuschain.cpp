@@ -138,3 +138,21 @@ bool FocusChain::canTakeFocus(const QWidget *w)
 {
     return w && w->isEnabled() && w->isVisibleTo(w->window()) && (w->focusPolicy() & Qt::TabFocus);
 }
+
+void chainTabOrder(const QList<QWidget *> &order)
+{
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
+void focusAlongTabOrder(QWidget *from, bool forward)
+{
+    auto step = [forward](QWidget *w) { return forward ? w->nextInFocusChain() : w->previousInFocusChain(); };
+    for (QWidget *w = step(from); w && w != from; w = step(w)) {
+        if (w->isEnabled() && w->isVisibleTo(w->window()) && !w->focusProxy()
+            && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}

@@ -54,3 +54,10 @@ private:
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(FocusChain::FocusKeys)
+
+// Puts the widgets one after another in their window's Tab order.
+void chainTabOrder(const QList<QWidget *> &order);
+
+// Gives the focus to the next (or previous) widget of the window that Tab would reach from `from`;
+// nothing when there is none.
+void focusAlongTabOrder(QWidget *from, bool forward);
