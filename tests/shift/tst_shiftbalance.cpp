@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -218,6 +219,21 @@ private slots:
         shift.type(idz, {{"SumKassReal", 77.00}});
         shift.station.main->updateRealSum();
         QCOMPARE(shift.closing(idz).asMoney(), Money::fromDouble(expected));
+    }
+
+    // A difference that rounds to zero shows as zero, never "-0.00": 0.30 encashed, 0.10 of it
+    // corrective, 0.20 in the bags leaves -2.8e-17 in double precision.
+    void theControlNeverShowsMinusZero()
+    {
+        OpenShift shift;
+        TfMain &m = *shift.station.main;
+        const QString mark = QLocale::system().decimalPoint();
+        shift.setAct(shift.idZ(1), {{}, {}, {}, {}, {}, 0.10, {}, {}});
+        m.kassPanels[1]->edit(QStringLiteral("INKASS"))->setText("0" + mark + "30");
+        m.memoSumINKASSvsekv->setText("0" + mark + "20");
+        m.dovraControl();
+        QCOMPARE(m.MemoKONTROL->text(), "0" + mark + "00");
+        QCOMPARE(m.MemoKONTROL->styleSheet(), QStringLiteral("color: rgb(0, 0, 0)"));
     }
 
     void theArchiveCannotBeAccepted()
