@@ -167,8 +167,7 @@ private slots:
         QTest::addColumn<Amounts>("typed");
         QTest::addColumn<double>("expected");
         QTest::newRow("no deposit or withdrawal")
-            << Amounts{{"NalProd", 1000.00}, {"NalVozvrat", 100.00}, {"INKASS", 800.00},
-                                      {"SumKass", 100.00}}
+            << Amounts{{"NalProd", 1000.00}, {"NalVozvrat", 100.00}, {"INKASS", 800.00}, {"SumKass", 100.00}}
             << 100.00;
         QTest::newRow("sales alone") << Amounts{{"NalProd", 1000.00}} << 1000.00;
         QTest::newRow("refunds alone") << Amounts{{"NalVozvrat", 30.00}} << -30.00;
