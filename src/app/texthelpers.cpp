@@ -86,5 +86,9 @@ QString columnOf(const QString &fieldName)
 
 QString groupedAmountText(double amount)
 {
+    // An amount that rounds to zero shows as zero: the locale writes a tiny negative difference
+    // (-0.000001, a rounding error of the double sums) as "-0,00".
+    if (std::abs(amount) < 0.005)
+        amount = 0;
     return QLocale::system().toString(amount, 'f', 2);
 }

@@ -102,8 +102,10 @@ QString signedText(const QString &number)
 }
 
 // The closing balance of z's previous Z-report: the register's row with the greatest idZ below z's.
+// A previous row without one (the register's base row) opens with 0; without a previous row
+// there is no opening balance.
 const QString previousRealBalance = QStringLiteral(
-    "(SELECT p.SumKassReal FROM ZOTCHET AS p WHERE p.idZ = "
+    "(SELECT IFNULL(p.SumKassReal, 0) FROM ZOTCHET AS p WHERE p.idZ = "
     "(SELECT MAX(q.idZ) FROM ZOTCHET AS q WHERE q.idKKM = z.idKKM AND q.idZ < z.idZ))");
 
 // When the register's previous shift ended: its latest Z-report of an earlier shift or of none.
@@ -267,7 +269,8 @@ void setUpZActive(Query &query)
             << money("NarPRODpred", minus(zAmount("NarPROD"), prodSum))
             << money("NalPrihod", plus(f.nalViruchka, zAmount("VNOS")))
             << money("NalRashod", plus(zAmount("INKASS"), zAmount("VINOS")))
-            << money("SumKassPred", QStringLiteral("IIF(z.NSsit, z.SumKassNS, %1)").arg(previousRealBalance))
+            << money("SumKassPred", QStringLiteral("IIF(z.NSsit, %1, %2)")
+                                        .arg(zAmount("SumKassNS"), previousRealBalance))
             << plain("ZTIMEPRED", timeText(previousShiftEnd))
             << plain("nproizv", "kkm.NPROIZV")
             << plain("nreg", "kkm.NREG")

@@ -90,8 +90,10 @@ void TfMain::updateRealSum()
     Query &rows = m_dm->adoq;
     rows.setSql(QStringList{
         "SELECT e.idz, IIF( k.nal IS NULL, ",
-        " (select sumkass from zotchet where idz = (select max(idz) from zotchet where idz < e.idz and idkkm = e.idkkm) )",
-        " +nalprod-nalvozvrat+vnos-vinos-inkass",
+        // An amount left untyped counts as 0; only a register without a previous Z-report has
+        // no opening balance, and so no closing one.
+        " (select IFNULL(sumkass,0) from zotchet where idz = (select max(idz) from zotchet where idz < e.idz and idkkm = e.idkkm) )",
+        " +IFNULL(e.nalprod,0)-IFNULL(e.nalvozvrat,0)+IFNULL(e.vnos,0)-IFNULL(e.vinos,0)-IFNULL(e.inkass,0)",
         " - IFNULL(k.korrvnos,0) + IFNULL(k.korrvinos,0) + IFNULL(k.korrinkass,0)",
         // Card refunds rung up as cash ones never left the register: they add to its cash.
         " + ( IFNULL(k.nalkakbnal,0)-IFNULL(k.bnalkaknal,0) - IFNULL(k.vnalkakbnal,0)+IFNULL(k.vbnalkaknal,0) ),",

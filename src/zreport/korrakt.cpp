@@ -267,8 +267,12 @@ void TKorrAkt::showAct()
 {
     Memo_nakt->setText(tblZKorr.field(QStringLiteral("NAkt")).asString());
     for (QLineEdit *edit : std::as_const(m_edits)) {
-        if (edit != Memo_nakt)
-            edit->setText(amountText(tblZKorr.field(columnOf(edit->objectName())).asMoney()));
+        if (edit == Memo_nakt)
+            continue;
+        const Field value = tblZKorr.field(columnOf(edit->objectName()));
+        // The actual cash is the one amount whose absence means something: the computed closing
+        // balance stands. Shown as 0,00, merely passing the field would store a cash of 0.
+        edit->setText(edit == Memo_nal && value.isNull() ? QString() : amountText(value.asMoney()));
     }
 }
 

@@ -26,6 +26,8 @@ private slots:
     void columnOf_data();
     void columnOf();
 
+    void groupedAmountText_data();
+    void groupedAmountText();
 };
 
 void TestTextHelpers::strToIntSafe_data()
@@ -171,6 +173,28 @@ void TestTextHelpers::columnOf()
     QFETCH(QString, fieldName);
     QFETCH(QString, expected);
     QCOMPARE(::columnOf(fieldName), expected);
+}
+
+void TestTextHelpers::groupedAmountText_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("expected"); // written with a point, no group separators
+
+    QTest::newRow("negative zero") << -0.0 << "0.00";
+    QTest::newRow("a millionth below zero") << -0.000001 << "0.00";
+    QTest::newRow("a rounding error below zero") << (0.3 - 0.1) - 0.2 << "0.00";
+    QTest::newRow("just short of half a kopeck") << -0.0049999 << "0.00";
+    QTest::newRow("half a kopeck below zero") << -0.005 << "-0.01";
+    QTest::newRow("a kopeck below zero") << -0.01 << "-0.01";
+    QTest::newRow("a rounding error above zero") << 0.000001 << "0.00";
+    QTest::newRow("rubles") << 500.5 << "500.50";
+}
+
+void TestTextHelpers::groupedAmountText()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, expected);
+    QCOMPARE(::groupedAmountText(amount), QString(expected).replace(u'.', QLocale::system().decimalPoint()));
 }
 
 QTEST_GUILESS_MAIN(TestTextHelpers)

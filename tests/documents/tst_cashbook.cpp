@@ -29,8 +29,7 @@ QDateTime at(int year, int month, int day, int hour, int minute)
 
 // A shift of two registers after an accepted one. Register 1 closes the shift past midnight
 // with a correction act; its previous Z-report had none. Register 2 has a hand-entered opening
-// balance, which the shift-wide sheet must not count. Every figure of the shift is typed, as the
-// closing balance needs.
+// balance, which the shift-wide sheet must not count.
 class TwoRegisterShift
 {
 public:
@@ -132,6 +131,7 @@ class TestCashBook : public QObject
 private slots:
     void registerSheetBalancesAfterTheAct();
     void correctiveEncashmentLeavesTheExpenseOrder();
+    void aShiftWithoutDepositsCarriesItsBalance();
     void shiftSheetSumsTheRegisters();
     void blankPrintsOnlyRequisitesAndTheLastRegister();
     void titlePages();
@@ -209,6 +209,36 @@ void TestCashBook::correctiveEncashmentLeavesTheExpenseOrder()
     QCOMPARE(payment(page, encashment), printed(u"100 000.00"_s));
     QCOMPARE(payment(page, withdrawal), printed(u"300.00"_s));
     QCOMPARE(payment(page, dayTotal), printed(u"100 300.00"_s));
+}
+
+// A register's first shift after its base row, typed without deposit, withdrawal or refunds
+// (their columns null): its sheet opens with 0.00 and closes with the balance it stores, and the
+// next shift's sheet opens with that.
+void TestCashBook::aShiftWithoutDepositsCarriesItsBalance()
+{
+    ShiftFixture fixture;
+    const auto sheetOf = [&fixture](qint32 shift) {
+        DocumentContext context = fixture.context(shift, 1);
+        context.recomputeBalances = [&fixture, shift] {
+            fixture.station.main->curIdDovra = shift;
+            fixture.station.main->updateRealSum();
+        };
+        return fixture.prepare(QStringLiteral("ko4"), context).pages.first();
+    };
+
+    const qint32 first = fixture.addShift(QDate(2015, 8, 23), QStringLiteral("124"), 1);
+    fixture.addZReport(first, 1, {{"NZ", 1}, {"ZDate", at(2015, 8, 23, 22, 0)}, {"NalProd", 10000.0},
+                                  {"INKASS", 8000.0}, {"SumKass", 2000.0}});
+    const PreparedPage firstSheet = sheetOf(first);
+    QCOMPARE(receipt(firstSheet, opening), printed(u"0.00"_s));
+    QCOMPARE(receipt(firstSheet, closing), printed(u"2 000.00"_s));
+
+    const qint32 second = fixture.addShift(QDate(2015, 8, 24), QStringLiteral("125"), 1);
+    fixture.addZReport(second, 1, {{"NZ", 2}, {"ZDate", at(2015, 8, 24, 22, 0)}, {"NalProd", 500.0},
+                                   {"SumKass", 2500.0}});
+    const PreparedPage secondSheet = sheetOf(second);
+    QCOMPARE(receipt(secondSheet, opening), printed(u"2 000.00"_s));
+    QCOMPARE(receipt(secondSheet, closing), printed(u"2 500.00"_s));
 }
 
 void TestCashBook::shiftSheetSumsTheRegisters()

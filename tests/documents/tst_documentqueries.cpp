@@ -199,12 +199,16 @@ private slots:
                                     {{"NSsit", 1}, {"SumKassNS", 300.0}, {"SumKassReal", 900.0}});
         const qint32 next = d.addZ(1, shiftB, "2018-06-15 20:10:00", {{"SumKassReal", 1500.0}});
         const qint32 again = d.addZ(1, shiftB, "2018-06-15 22:30:00", {{"SumKassReal", 1700.0}});
+        const qint32 typedNothing = d.addZ(2, shiftB, "2018-06-15 21:00:00", {{"NSsit", 1}});
+        const qint32 noBaseRow = d.addZ(99, shiftB, "2018-06-15 21:00:00");
 
         const QList<std::tuple<qint32, QVariant, QVariant>> cases = {
-            {first, QVariant(), QVariant()}, // the base row has no closing balance and no time
+            {first, 0.0, QVariant()}, // the base row has no closing balance and no time
             {typed, 300.0, QVariant()},
             {next, 1000.0, "20:05"},
             {again, 1500.0, "20:05"},
+            {typedNothing, 0.0, "21:00"},
+            {noBaseRow, QVariant(), QVariant()},
         };
         for (const auto &[idz, opening, previousEnd] : cases) {
             QCOMPARE(mismatches(reopen(d.dm().adoqZActive, "idz", idz),
@@ -255,6 +259,42 @@ private slots:
                                               {"NarPRODpred", {}}, {"realNalViruchka", {}},
                                               {"realsumkass", {}}}),
                  QString());
+    }
+
+    // A Z-report whose amounts were never typed: every computed figure is 0, none is empty.
+    void aZReportLeftUntyped()
+    {
+        Documents d;
+        const qint32 shift = d.addShift("2018-06-15");
+        const qint32 idz = d.addZ(1, shift, "2018-06-15 20:10:00");
+        const Expected zeros = {
+            {"ProdSum", 0.0}, {"SumVozvrat", 0.0}, {"NalViruchka", 0.0}, {"KredViruchka", 0.0},
+            {"NarPRODpred", 0.0}, {"NalPrihod", 0.0}, {"NalRashod", 0.0}, {"SumKassPred", 0.0},
+            {"srealinkass", 0.0}, {"srealvinos", 0.0}, {"srealvnos", 0.0}, {"dNalViruchka", 0.0},
+            {"realNalViruchka", 0.0}, {"realNalPrihod", 0.0}, {"realNalRashod", 0.0}};
+        QCOMPARE(mismatches(reopen(d.dm().adoqZActive, "idz", idz),
+                            zeros + Expected{{"realBNalViruchka", 0.0}, {"NalViruchkaRub", 0.0},
+                                             {"NalViruchkaCop", 0.0}}),
+                 QString());
+        QCOMPARE(mismatches(reopen(d.dm().adoqZsum, "iddovra", shift),
+                            zeros + Expected{{"sNalProd", 0.0}, {"svnos", 0.0}, {"ssumkass", 0.0}}),
+                 QString());
+        QCOMPARE(mismatches(reopen(d.dm().adoqKM7, "idDovra", shift),
+                            {{"narprodpred", 0.0}, {"viruchka", 0.0}, {"VOZVRAT", 0.0},
+                             {"fNalVozvrat", 0.0}, {"fBNalVozvrat", 0.0}, {"fNalViruchka", 0.0},
+                             {"fBNalViruchka", 0.0}}),
+                 QString());
+        QCOMPARE(mismatches(reopen(d.dm().adoqKM7Sum, "idDovra", shift),
+                            {{"sviruchka", 0.0}, {"sVIRUCHKAnal", 0.0}, {"sVOZVRAT", 0.0}}),
+                 QString());
+        QCOMPARE(mismatches(reopen(d.dm().adoqKM7korr, "idDovra", shift),
+                            {{"sfnal", 0.0}, {"sfbnal", 0.0}}),
+                 QString());
+        QCOMPARE(mismatches(reopen(d.dm().adoqPERENOSsum, "idDovra", shift),
+                            {{"sVNOS", 0.0}, {"sVINOS", 0.0}, {"sRAZNOST", 0.0}}),
+                 QString());
+        QCOMPARE(reopen(d.dm().adoqZActive, "idz", idz).field("NalViruchkaNDSKop").value(),
+                 QVariant(qlonglong(0)));
     }
 
     void meterReadingsAndTransfers()

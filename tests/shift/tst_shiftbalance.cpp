@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -16,6 +17,9 @@ struct ZFigures
 {
     double nalProd = 0, nalVozvrat = 0, vnos = 0, vinos = 0, inkass = 0, sumKass = 0;
 };
+
+// Amounts of a Z-report in rubles by column.
+using Amounts = QHash<QString, double>;
 
 struct Act
 {
@@ -67,6 +71,15 @@ public:
                      {"b", moneyOrNull(act.bnalKakNal)}, {"c", moneyOrNull(act.vNalKakBnal)},
                      {"d", moneyOrNull(act.vBnalKakNal)}, {"e", moneyOrNull(act.korrInkass)},
                      {"f", moneyOrNull(act.korrVinos)}, {"g", moneyOrNull(act.korrVnos)}});
+    }
+
+    // Only the given amounts, in rubles, by column; the others stay as they are (null when the
+    // field was never typed into).
+    void type(qint32 idz, const Amounts &amounts)
+    {
+        for (auto it = amounts.cbegin(); it != amounts.cend(); ++it)
+            station.run(QStringLiteral("update zotchet set %1 = :v where idz = :idz").arg(it.key()),
+                        {{"v", money(it.value())}, {"idz", idz}});
     }
 
     Field closing(qint32 idz)
@@ -146,6 +159,80 @@ private slots:
         shift.setFigures(shift.idZ(1), {5000.00, 0, 0, 0, 0, 5000.00});
         shift.station.main->updateRealSum();
         QCOMPARE(shift.closing(shift.idZ(1)).asMoney(), Money::fromDouble(1000.00));
+    }
+
+    // Most shifts have no deposit or withdrawal: the fields stay untyped, the columns null.
+    void untypedAmountsCountAsZero_data()
+    {
+        QTest::addColumn<Amounts>("typed");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("no deposit or withdrawal")
+            << Amounts{{"NalProd", 1000.00}, {"NalVozvrat", 100.00}, {"INKASS", 800.00}, {"SumKass", 100.00}}
+            << 100.00;
+        QTest::newRow("sales alone") << Amounts{{"NalProd", 1000.00}} << 1000.00;
+        QTest::newRow("refunds alone") << Amounts{{"NalVozvrat", 30.00}} << -30.00;
+        QTest::newRow("a deposit alone") << Amounts{{"VNOS", 500.00}} << 500.00;
+        QTest::newRow("a withdrawal alone") << Amounts{{"VINOS", 50.00}} << -50.00;
+        QTest::newRow("encashment alone") << Amounts{{"INKASS", 200.00}} << -200.00;
+        QTest::newRow("nothing typed") << Amounts{} << 0.00;
+    }
+    void untypedAmountsCountAsZero()
+    {
+        QFETCH(Amounts, typed);
+        QFETCH(double, expected);
+        OpenShift shift;
+        shift.type(shift.idZ(1), typed);
+        shift.station.main->btnDataAcceptClick();
+        const Field closing = shift.closing(shift.idZ(1));
+        QVERIFY(!closing.isNull());
+        QCOMPARE(closing.asMoney(), Money::fromDouble(expected));
+    }
+
+    // The opening term is the previous row's cash as typed; only a register without any
+    // previous Z-report has no closing balance, and keeps the one it had.
+    void theOpeningTermOfTheClosingBalance_data()
+    {
+        QTest::addColumn<bool>("hasPrevious");
+        QTest::addColumn<QVariant>("previousCash"); // null: never typed
+        QTest::addColumn<double>("expected");
+        QTest::newRow("previous cash typed") << true << QVariant(300.00) << 1250.00;
+        QTest::newRow("previous cash untyped") << true << QVariant() << 950.00;
+        QTest::newRow("no previous Z-report: the balance stays") << false << QVariant() << 77.00;
+    }
+    void theOpeningTermOfTheClosingBalance()
+    {
+        QFETCH(bool, hasPrevious);
+        QFETCH(QVariant, previousCash);
+        QFETCH(double, expected);
+        OpenShift shift;
+        const qint32 idz = shift.idZ(1);
+        const QString previousRow = QStringLiteral(
+            "idz = (select max(p.idz) from zotchet p, zotchet z where z.idz = :idz "
+            "and p.idkkm = z.idkkm and p.idz < z.idz)");
+        if (hasPrevious)
+            shift.station.run("update zotchet set sumkass = :cash where " + previousRow,
+                              {{"idz", idz}, {"cash", moneyOrNull(previousCash)}});
+        else
+            shift.station.run("delete from zotchet where " + previousRow, {{"idz", idz}});
+        shift.setFigures(idz, {1000.00, 100.00, 200.00, 50.00, 100.00, 0});
+        shift.type(idz, {{"SumKassReal", 77.00}});
+        shift.station.main->updateRealSum();
+        QCOMPARE(shift.closing(idz).asMoney(), Money::fromDouble(expected));
+    }
+
+    // A difference that rounds to zero shows as zero, never "-0.00": 0.30 encashed, 0.10 of it
+    // corrective, 0.20 in the bags leaves -2.8e-17 in double precision.
+    void theControlNeverShowsMinusZero()
+    {
+        OpenShift shift;
+        TfMain &m = *shift.station.main;
+        const QString mark = QLocale::system().decimalPoint();
+        shift.setAct(shift.idZ(1), {{}, {}, {}, {}, {}, 0.10, {}, {}});
+        m.kassPanels[1]->edit(QStringLiteral("INKASS"))->setText("0" + mark + "30");
+        m.memoSumINKASSvsekv->setText("0" + mark + "20");
+        m.dovraControl();
+        QCOMPARE(m.MemoKONTROL->text(), "0" + mark + "00");
+        QCOMPARE(m.MemoKONTROL->styleSheet(), QStringLiteral("color: rgb(0, 0, 0)"));
     }
 
     void theArchiveCannotBeAccepted()

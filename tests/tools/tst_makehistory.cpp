@@ -1,9 +1,12 @@
 #include "historywriter.h"
 #include "app/backup.h"
-#include "support/station.h"
+#include "documents/shifttexts.h"
+#include "refunds/refundqueries.h"
+#include "support/shiftfixture.h"
 
 #include "platform/data/errors.h"
 
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -57,6 +60,9 @@ void TestMakeHistory::historyPassesTheProgramsChecks()
                                 + " AND p.SumKass + z.NalProd - z.NalVozvrat + z.VNOS - z.VINOS"
                                   " - z.INKASS <> z.SumKass"), 0);
     QCOMPARE(count(station, "SELECT COUNT(*) " + previous + " AND z.NZ <> IFNULL(p.NZ, 0) + 1"), 0);
+    // The cash book opens each Z-report with the previous row's closing balance, the base row's
+    // included: what the register held.
+    QCOMPARE(count(station, "SELECT COUNT(*) " + previous + " AND p.SumKassReal IS NOT p.SumKass"), 0);
     QCOMPARE(count(station, "SELECT COUNT(*) FROM ZOTCHET WHERE SumKass < 0"), 0);
 
     QCOMPARE(count(station, "SELECT COUNT(*) FROM DOVRA d WHERE "
@@ -64,13 +70,40 @@ void TestMakeHistory::historyPassesTheProgramsChecks()
                             " ON i.idInkass = b.idInkass WHERE i.idDOVRA = d.idDOVRA) <> "
                             "(SELECT SUM(z.INKASS) - IFNULL(SUM(k.korrInkass), 0) FROM ZOTCHET z "
                             " LEFT JOIN zkorr k ON k.idZ = z.idZ WHERE z.idDOVRA = d.idDOVRA)"), 0);
-    QCOMPARE(count(station, "SELECT COUNT(*) FROM ZOTCHET z WHERE z.idZSit = 1 AND "
-                            "(SELECT IFNULL(SUM(SVCheka), 0) FROM VOZVRAT v WHERE v.idz = z.idZ "
-                            " AND v.nalbnal = 0) <> z.NalVozvrat"), 0);
-    QCOMPARE(count(station, "SELECT COUNT(*) FROM ZOTCHET z WHERE z.idZSit = 1 AND "
-                            "(SELECT IFNULL(SUM(SVCheka), 0) FROM VOZVRAT v WHERE v.idz = z.idZ "
-                            " AND v.nalbnal = 1) <> z.KredStorno"), 0);
-    QVERIFY(summary.acts > 0 && summary.refunds > 0);
+    // The receipts of each kind, as the refund window reads them, add up to its refund total.
+    Query zReports(&station.dm->ADOConAZSKAS);
+    zReports.setSql("SELECT idZ, NalVozvrat, KredStorno FROM ZOTCHET WHERE idZSit = 1");
+    zReports.setColumnKind("NalVozvrat", ColumnKind::Money);
+    zReports.setColumnKind("KredStorno", ColumnKind::Money);
+    zReports.open();
+    qint32 withCashRefunds = 0;
+    Money cashRefunds;
+    for (zReports.first(); !zReports.eof(); zReports.next()) {
+        const qint32 idZ = zReports.field("idZ").asInteger();
+        const Money cash = zReports.field("NalVozvrat").asMoney();
+        QCOMPARE(storedVozvratSum(*station.dm, idZ, true), cash);
+        QCOMPARE(storedVozvratSum(*station.dm, idZ, false), zReports.field("KredStorno").asMoney());
+        if (cash != Money()) {
+            withCashRefunds = idZ;
+            cashRefunds = cash;
+        }
+    }
+    QVERIFY(summary.acts > 0 && summary.refunds > 0 && withCashRefunds > 0);
+
+    // A cash KM-3 of the history lists its cash receipts and totals them to the cash refunds.
+    const qint32 idDovra = station.scalar("SELECT idDOVRA FROM ZOTCHET WHERE idZ = :z",
+                                          {{"z", withCashRefunds}}).asInteger();
+    const int kassa = station.scalar("SELECT k.nKass FROM KKM k INNER JOIN ZOTCHET z "
+                                     "ON z.idKKM = k.idKKM WHERE z.idZ = :z",
+                                     {{"z", withCashRefunds}}).asInteger();
+    LastOpenedZ lastZ;
+    DocumentContext context{*station.dm, idDovra, kassa, withCashRefunds, lastZ,
+                            readShiftTexts(*station.dm, idDovra)};
+    const PreparedReport km3 = prepareReport(findDocument("km3-cash")->prepare(context));
+    QVERIFY(!storedReceipts(*station.dm, withCashRefunds, true).isEmpty());
+    const QString total = QString::asprintf("%12.2f   ", cashRefunds.toDouble())
+                              .replace(u'.', QLocale::system().decimalPoint());
+    QVERIFY2(pageTexts(km3).split(u'\n').contains(total), qPrintable(total));
     QCOMPARE(count(station, "SELECT COUNT(*) FROM zkorr"), summary.acts);
 
     // The program opens on the open last shift with all five panels passing their checks.

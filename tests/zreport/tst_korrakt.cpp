@@ -145,7 +145,8 @@ private slots:
         QCOMPARE(desk.actRows(), 1);
         QCOMPARE(desk.stored("idz").asInteger(), desk.idZ);
         QCOMPARE(act->Memo_nakt->text(), QString());
-        for (QLineEdit *amount : act->edits().mid(1))
+        QCOMPARE(act->Memo_nal->text(), QString()); // no actual cash stated
+        for (QLineEdit *amount : act->edits().mid(2))
             QCOMPARE(amount->text(), withMark("0,00"));
         QCOMPARE(focused(), act->Memo_nakt);
         QVERIFY(act->Button1->isEnabled());
@@ -306,6 +307,22 @@ private slots:
         QVERIFY(desk.messages.texts().isEmpty());
     }
 
+    // Typing the act number and going on with Enter passes the actual cash: no cash is stated,
+    // so the computed closing balance of the Z-report stands.
+    void passingTheActualCashStatesNone()
+    {
+        Desk desk;
+        TKorrAkt *act = desk.open();
+        QVERIFY(act);
+        typeKeys("7\r\r");
+        QCOMPARE(focused(), act->Memo_bnalkaknal);
+        act->accept();
+        QCOMPARE(desk.stored("NAkt").asString(), "7");
+        QVERIFY(desk.stored("nal").isNull());
+        QVERIFY(desk.open());
+        QCOMPARE(desk.act->Memo_nal->text(), QString());
+    }
+
     void reopenedActShowsItsValues()
     {
         Desk desk;
@@ -318,14 +335,14 @@ private slots:
         QCOMPARE(act->Memo_nal->text(), withMark("1234,50"));
         QCOMPARE(act->memo_KorrInkass->text(), withMark("0,00"));
         QCOMPARE(act->memo_KorrVinos->text(), withMark("0,00")); // 0.0025 rubles
-        // Leaving an emptied amount stores null, shown as 0 next time.
+        // Leaving an emptied amount stores null; the actual cash then shows empty next time.
         act->Memo_nal->setFocus(Qt::TabFocusReason);
         QTest::keyClick(focused(), Qt::Key_Backspace);
         QTest::keyClick(focused(), Qt::Key_Return);
         QVERIFY(desk.stored("nal").isNull());
         act->accept();
         QVERIFY(desk.open());
-        QCOMPARE(desk.act->Memo_nal->text(), withMark("0,00"));
+        QCOMPARE(desk.act->Memo_nal->text(), QString());
     }
 
     // The field being typed in when the window closes is never left: closing stores it.

@@ -187,7 +187,10 @@ private:
             throw AppError(QStringLiteral("в базе уже есть смены"));
         Statement kkm(m_db, "INSERT INTO KKM (NPROIZV, NREG, nKass, idKKMNazv, idKKMSost) VALUES (?, ?, ?, 1, 1)");
         Statement find(m_db, "SELECT idKKM FROM KKM WHERE nKass = ? AND idKKMSost = 1");
-        Statement base(m_db, "INSERT INTO ZOTCHET (idKKM, idZSit, SumKass, NarPROD) VALUES (?, 2, ?, ?)");
+        // The base row's closing balance is its cash, so that the first shift's cash book opens
+        // with what the register held.
+        Statement base(m_db, "INSERT INTO ZOTCHET (idKKM, idZSit, SumKass, NarPROD, SumKassReal) "
+                             "VALUES (?, 2, ?, ?, ?)");
         for (int kassa = 1; kassa <= m_options.registers; ++kassa) {
             qint64 idKKM = (find << kassa).value();
             if (idKKM == 0) {
@@ -199,7 +202,7 @@ private:
             state.idKKM = idKKM;
             state.counter = between(1000, 900000) * 100 * unitsPerKopeck;
             state.cash = rubles(1000, 3000);
-            (base << idKKM << state.cash << state.counter).run();
+            (base << idKKM << state.cash << state.counter << state.cash).run();
         }
         Statement registerCount(m_db, "UPDATE param SET valnumber = ? WHERE parname = 'nkass'");
         (registerCount << m_options.registers).run();
@@ -263,22 +266,22 @@ private:
             (m_act << idZ << QString::number(m_summary.acts + 1) << moved << moved).run();
             ++m_summary.acts;
         }
-        writeRefunds(idZ, 0, nalVozvrat);
-        writeRefunds(idZ, 1, kredStorno);
+        writeRefunds(idZ, true, nalVozvrat);
+        writeRefunds(idZ, false, kredStorno);
         state.nz += 1;
         state.cash = cash;
         state.counter = counter;
         return inkass;
     }
 
-    // Receipts adding up to the refund total of a kind.
-    void writeRefunds(qint64 idZ, qint64 card, qint64 total)
+    // Receipts adding up to the refund total of a kind; nalbnal is true for cash refunds.
+    void writeRefunds(qint64 idZ, bool cash, qint64 total)
     {
         qint64 left = total;
         int number = 1;
         while (left > 0) {
             const qint64 part = left > 100 * 100 * unitsPerKopeck && chance(50) ? left / 2 / 100 * 100 : left;
-            (m_refund << idZ << card << QString::number(number++) << part).run();
+            (m_refund << idZ << qint64(cash) << QString::number(number++) << part).run();
             ++m_summary.refunds;
             left -= part;
         }
