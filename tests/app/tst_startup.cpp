@@ -1,4 +1,6 @@
 // The program as a whole, started as a station starts it: in its folder, behind the start guard.
+// It runs as trelvandor-recorded, the program with its boxes written to standard output: a box
+// of the program under the offscreen platform would wait for a click that never comes.
 #include "support/testdatabase.h"
 
 #include "platform/ini/inifile.h"
@@ -18,7 +20,7 @@ public:
     StationFolder()
     {
         program = QDir(dir.path()).filePath(QStringLiteral("trelvandor"));
-        QFile::copy(QStringLiteral(TRELVANDOR_EXECUTABLE), program);
+        QFile::copy(QStringLiteral(RECORDED_PROGRAM), program);
         freshDatabase(dir.path());
         IniFile ini(QDir(dir.path()).filePath(QStringLiteral("dovra.ini")));
         ini.writeString(QStringLiteral("DB"), QStringLiteral("connstr"),
@@ -39,6 +41,20 @@ public:
     QTemporaryDir dir;
     QString program;
 };
+
+// What the program wrote until it told that its view is built, or until it ended or a minute
+// passed.
+QString outputUntilStarted(QProcess &process)
+{
+    QByteArray text;
+    QDeadlineTimer deadline(60000);
+    while (!text.contains("started: ") && !deadline.hasExpired()
+           && process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(1000);
+        text += process.readAllStandardOutput();
+    }
+    return QString::fromUtf8(text + process.readAllStandardOutput());
+}
 
 void stop(QProcess &process)
 {
@@ -71,6 +87,7 @@ private slots:
         QVERIFY(second.waitForFinished(5000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(second.readAllStandardOutput(), QByteArray()); // no box, no window
         stop(first);
     }
 
@@ -84,8 +101,13 @@ private slots:
 
         QProcess process;
         station.start(process);
-        QVERIFY(!process.waitForFinished(1500));
+        const QString output = outputUntilStarted(process);
+        const bool running = process.state() != QProcess::NotRunning;
         stop(process);
+        QVERIFY2(running, qPrintable(output));
+        // The view is built and nothing was said to the operator.
+        QVERIFY2(output.startsWith(QStringLiteral("started: ")) && output.count(u'\n') == 1,
+                 qPrintable(output));
     }
 };
 
