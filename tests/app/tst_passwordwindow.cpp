@@ -159,7 +159,7 @@ private slots:
         QFile::setPermissions(desk.dir.path(), readOnly | QFile::WriteOwner);
 
         QCOMPARE(messages.texts().size(), 1);
-        const QString &text = messages.texts().constFirst();
+        const QString text = messages.texts().constFirst();
         QVERIFY2(text.startsWith(QStringLiteral("Новый пароль не сохранён.")), qPrintable(text));
         QVERIFY2(text.contains(desk.ini.fileName()), qPrintable(text));
         QCOMPARE(desk.main->pwdStr(), QStringLiteral("старый"));
