@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -72,6 +74,17 @@ QString writeCheckedCopy(const QString &source, const QString &path)
     return {};
 }
 
+// Whether both names lead to one file, however they are spelt: relative or absolute, with "."
+// or "..", through a symbolic link. Names of files that do not exist lead to none.
+bool sameFile(const QString &first, const QString &second)
+{
+    struct stat a {};
+    struct stat b {};
+    return ::stat(QFile::encodeName(first).constData(), &a) == 0
+           && ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev
+           && a.st_ino == b.st_ino;
+}
+
 bool failed(QString *error, const QString &reason)
 {
     if (error)
@@ -98,7 +111,9 @@ bool copyFileToDir(const QString &source, const QString &folder, QString *error)
     const QString target = copyTargetPath(source, folder);
     if (target.isEmpty())
         return failed(error, QStringLiteral("папка не указана"));
-    if (target == source)
+    // The copy is renamed over the target: were that the database itself, the open file would
+    // lose every row written after the copy.
+    if (sameFile(target, source))
         return failed(error, QStringLiteral("копия легла бы на сам файл базы данных"));
     if (!QFileInfo(source).isFile())
         return failed(error, QStringLiteral("нет файла базы данных %1").arg(source));

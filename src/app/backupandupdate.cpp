@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "db/datamodule.h"
 
+#include "platform/data/errors.h"
 #include "platform/ui/messages.h"
 
 #include <QDir>
@@ -41,11 +42,20 @@ void TfMain::setBackupDir()
         return;
     // The first copy proves that the folder can be written; a folder that cannot is not kept.
     QString error;
-    if (copyFileToDir(TfDM::defaultFileName, folder, &error))
-        m_iniFile.writeString(commonSection, backupDirKey, folder);
-    else
+    if (!copyFileToDir(TfDM::defaultFileName, folder, &error)) {
         showError(QStringLiteral("Папка «%1» не принята для резервной копии: %2. Папка для копии "
                                  "осталась прежней.").arg(folder, error));
+        return;
+    }
+    // Settings the user may not write (a station folder open for reading only) cost the choice,
+    // not the run: this runs at the window's creation, before any error report could catch it.
+    try {
+        m_iniFile.writeString(commonSection, backupDirKey, folder);
+    } catch (const AppError &failure) {
+        showError(QStringLiteral("Папка «%1» для резервной копии не запомнена. %2. Копия базы "
+                                 "данных в ней сделана; при следующем запуске папка будет спрошена "
+                                 "снова.").arg(folder, failure.message()));
+    }
 }
 
 QString TfMain::executableFolder() const

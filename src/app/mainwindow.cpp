@@ -11,9 +11,12 @@
 #include "zreport/zotchet.h"
 
 #include "platform/data/datasetmodel.h"
+#include "platform/data/errors.h"
+#include "platform/ui/application.h"
 #include "platform/ui/canvasscrollarea.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/focuschain.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/processexit.h"
 #include "platform/ui/wholecharacters.h"
 
@@ -171,10 +174,17 @@ void TfMain::mREKVIZITprnClick()
         m_requisitesEditor->printRequisites();
 }
 
-void TfMain::setPwdStr(const QString &password)
+bool TfMain::setPwdStr(const QString &password)
 {
-    m_iniFile.writeString(QStringLiteral("PASSWORD"), QStringLiteral("pwdstr"), password);
+    try {
+        m_iniFile.writeString(QStringLiteral("PASSWORD"), QStringLiteral("pwdstr"), password);
+    } catch (const AppError &failure) {
+        showError(QStringLiteral("Новый пароль не сохранён. %1. Действует прежний пароль.")
+                      .arg(failure.message()));
+        return false;
+    }
     m_pwdStr = password;
+    return true;
 }
 
 void TfMain::registerDialog(QWidget *dialog)
@@ -193,7 +203,9 @@ void TfMain::FormCreate()
     m_pwdStr = m_iniFile.readString(QStringLiteral("PASSWORD"), QStringLiteral("pwdstr"),
                                     QStringLiteral("qtr48"));
     dovraLoaded = false;
-    startBackupAndUpdate();
+    // Runs before the event loop, which reports every later error: a failure here is reported
+    // the same way and the window is still built.
+    reportErrors([this] { startBackupAndUpdate(); });
 }
 
 TfMain::~TfMain()

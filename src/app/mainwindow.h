@@ -147,8 +147,9 @@ public:
 
     TfDM *dataModule() const;
     QString pwdStr() const { return m_pwdStr; }
-    // A new access password, kept in dovra.ini at once.
-    void setPwdStr(const QString &password);
+    // A new access password, kept in dovra.ini at once. When dovra.ini cannot be written, says
+    // so, keeps the previous password and returns false.
+    bool setPwdStr(const QString &password);
     void setPasswordWindow(TfPWD *window);
     // The reference editors, each opened from its menu after the access password.
     void setReferenceEditors(TfEdFILIALAZS *requisites, TfEdPersonal *operators, TfEdKKM *registers);

@@ -122,6 +122,6 @@ void TfPWD::btnPWDNEWClick()
         lblPWDeq->show();
         return;
     }
-    m_owner->setPwdStr(edPWDNEW1->text());
-    accept();
+    if (m_owner->setPwdStr(edPWDNEW1->text()))
+        accept();
 }

@@ -20,6 +20,34 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace {
+
+// The nine windows, created in their order, and the event loop.
+int runWindows(Application &app)
+{
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    // Created in this order and destroyed in the reverse one: the data module goes before the
+    // main window.
+    TfMain fMain(QDir(executableFolder).filePath(QStringLiteral("dovra.ini")));
+    TfDM fDM(app.arguments().mid(1), executableFolder);
+    fMain.setDataModule(&fDM);
+    TfPWD fPWD(&fMain);
+    fMain.setPasswordWindow(&fPWD);
+    TfEdFILIALAZS fEdFILIALAZS(&fDM, &fMain);
+    TfEdPersonal fEdPersonal(&fDM, &fMain);
+    TfEdKKM fEdKKM(&fDM, &fMain);
+    fMain.setReferenceEditors(&fEdFILIALAZS, &fEdPersonal, &fEdKKM);
+    TfBanknotCalc fBanknotCalc(&fDM, &fMain);
+    fMain.setBanknoteCalculator(&fBanknotCalc);
+    TfAbout fAbout(&fMain);
+    fMain.setAboutWindow(&fAbout);
+
+    fMain.showMaximized();
+    return app.exec();
+}
+
+} // namespace
+
 int runProgram(Application &app)
 {
     // The standard dialogs (print preview, printing, buttons of boxes) speak Russian.
@@ -41,23 +69,12 @@ int runProgram(Application &app)
         return 1;
     }
 
-    const QString executableFolder = QCoreApplication::applicationDirPath();
-    // Created in this order and destroyed in the reverse one: the data module goes before the
-    // main window.
-    TfMain fMain(QDir(executableFolder).filePath(QStringLiteral("dovra.ini")));
-    TfDM fDM(app.arguments().mid(1), executableFolder);
-    fMain.setDataModule(&fDM);
-    TfPWD fPWD(&fMain);
-    fMain.setPasswordWindow(&fPWD);
-    TfEdFILIALAZS fEdFILIALAZS(&fDM, &fMain);
-    TfEdPersonal fEdPersonal(&fDM, &fMain);
-    TfEdKKM fEdKKM(&fDM, &fMain);
-    fMain.setReferenceEditors(&fEdFILIALAZS, &fEdPersonal, &fEdKKM);
-    TfBanknotCalc fBanknotCalc(&fDM, &fMain);
-    fMain.setBanknoteCalculator(&fBanknotCalc);
-    TfAbout fAbout(&fMain);
-    fMain.setAboutWindow(&fAbout);
-
-    fMain.showMaximized();
-    return app.exec();
+    // The windows' creation runs before the event loop that reports errors: one escaping it is
+    // reported here and ends the start with exit code 1 instead of aborting the process.
+    try {
+        return runWindows(app);
+    } catch (...) {
+        reportCurrentException();
+        return 1;
+    }
 }

@@ -148,6 +148,11 @@ void TfDM::connectDatabase(const IniFile &iniFile)
         showMessage(QStringLiteral("ошибка обновления БД. Обратитесь к разработчикам "));
         haltProcess(1);
     }
+    if (!m_newerVersionNoted) {
+        m_newerVersionNoted = true;
+        if (const QString notice = newerVersionNotice(ADOConAZSKAS); !notice.isEmpty())
+            showMessage(notice);
+    }
     openDatasets();
 }
 

@@ -30,8 +30,9 @@ public:
     // Connects with the configured connection string, brings the schema up to date and opens
     // every shared object. Throws DbError when the connection string is not usable; tells the
     // operator and ends the program with exit code 1 when the file cannot be worked on (missing,
-    // damaged, read-only, held by another program, not a station's database or a newer one's)
-    // or when the schema cannot be upgraded. A refused file is left as it was found.
+    // damaged, read-only, held by another program, not a station's database) or when the schema
+    // cannot be upgraded. A refused file is left as it was found. A file of a newer version is
+    // opened as it is, and the first connection of the run says so in a box.
     void connectDatabase(const IniFile &iniFile);
 
     // The number of registers the station works with: the parameter "nkass".
@@ -52,6 +53,9 @@ public:
 private:
     QStringList m_arguments;
     QString m_executableFolder;
+    // The view is rebuilt, and the database reconnected, after every acceptance: the note on a
+    // newer file's version is shown once a run.
+    bool m_newerVersionNoted = false;
 
 public:
 

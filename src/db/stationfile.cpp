@@ -9,19 +9,6 @@
 
 namespace {
 
-// A newer program's file may hold data this one would misread or overwrite.
-void checkVersion(Connection &connection)
-{
-    Query adoq(&connection);
-    const int version = SchemaUpgrade(connection, adoq).schemaVersion();
-    if (version > SchemaUpgrade::currentVersion) {
-        throw DbFileError(QStringLiteral("База данных «%1» создана более новой версией программы "
-                                         "(версия базы %2); эта программа работает с версией %3.")
-                              .arg(connection.fileName(), QString::number(version),
-                                   QString::number(SchemaUpgrade::currentVersion)));
-    }
-}
-
 DbFileError incomplete(const QString &file, const QString &oneName, const QString &manyNames,
                        const QStringList &names)
 {
@@ -64,6 +51,18 @@ void checkTables(Connection &connection)
 
 void checkStationDatabase(Connection &connection)
 {
-    checkVersion(connection);
     checkTables(connection);
+}
+
+QString newerVersionNotice(Connection &connection)
+{
+    Query adoq(&connection);
+    const int version = SchemaUpgrade(connection, adoq).schemaVersion();
+    if (version <= SchemaUpgrade::currentVersion)
+        return {};
+    return QStringLiteral("База данных «%1» записана более новой версией программы: версия базы "
+                          "%2, а эта программа знает версию %3. Файл открыт как есть, без "
+                          "обновления. Установите новую версию программы, как только сможете.")
+        .arg(connection.fileName(), QString::number(version),
+             QString::number(SchemaUpgrade::currentVersion));
 }

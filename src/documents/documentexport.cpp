@@ -2,6 +2,7 @@
 
 #include "db/datamodule.h"
 #include "db/schemaupgrade.h"
+#include "db/stationfile.h"
 #include "documents/documentcommands.h"
 #include "documents/shifttexts.h"
 #include "platform/data/connectionstring.h"
@@ -10,6 +11,8 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -158,6 +161,10 @@ int exportRequested(const ExportRequest &request, QString &message)
     // file is refused with the same words.
     TfDM dm({request.database}, QDir::currentPath());
     dm.ADOConAZSKAS.open(ConnectionString::forFile(request.database));
+    // A newer program's file is exported as it is; the line on standard error is the note that
+    // the program's start shows in a box.
+    if (const QString notice = newerVersionNotice(dm.ADOConAZSKAS); !notice.isEmpty())
+        std::fprintf(stderr, "trelvandor-export: %s\n", notice.toUtf8().constData());
     // The export never changes the file, so it cannot bring an old one up to date either.
     if (SchemaUpgrade(dm.ADOConAZSKAS, dm.adoq).schemaVersion() < SchemaUpgrade::currentVersion) {
         message = QStringLiteral("база данных «%1» ещё не обновлена: откройте её один раз "

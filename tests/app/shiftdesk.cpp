@@ -246,6 +246,6 @@ int main(int argc, char *argv[])
         desk.typeShifts();
     if (mode == QStringLiteral("serve"))
         return desk.serve();
-    installMessageSink(nullptr);
+    // The sink stays to the end: a box at close (a failed backup) would wait for a click.
     return 0;
 }

@@ -27,6 +27,7 @@ private slots:
     void copiesTheCommittedStateAndReplaces();
     void failedCopyKeepsThePreviousOne_data();
     void failedCopyKeepsThePreviousOne();
+    void refusesCopyOntoItself_data();
     void refusesCopyOntoItself();
     void firstStartAsksForTheFolder_data();
     void firstStartAsksForTheFolder();
@@ -199,14 +200,62 @@ void TestBackup::failedCopyKeepsThePreviousOne()
         QCOMPARE(readFile(dir.filePath("copy/" + name)), QByteArray("previous"));
 }
 
+void TestBackup::refusesCopyOntoItself_data()
+{
+    // "$" stands for the test's folder; the working folder is $/work, which holds the database.
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("refused");
+
+    const QString bare = QStringLiteral("AZSVELMORAN.mdb");
+    const QString full = QStringLiteral("$/work/AZSVELMORAN.mdb");
+    QTest::newRow("bare name, absolute folder") << bare << "$/work" << true;
+    QTest::newRow("bare name, trailing separator") << bare << "$/work/" << true;
+    QTest::newRow("bare name, dot") << bare << "." << true;
+    QTest::newRow("bare name, dot and separator") << bare << "./" << true;
+    QTest::newRow("bare name, through the parent") << bare << "../work" << true;
+    QTest::newRow("full path, same folder") << full << "$/work" << true;
+    QTest::newRow("full path, dot-dot inside") << full << "$/copy/../work" << true;
+    QTest::newRow("full path, doubled separator") << full << "$//work" << true;
+    QTest::newRow("full path, symbolic link") << full << "$/link-to-work" << true;
+    QTest::newRow("bare name, symbolic link") << bare << "$/link-to-work/" << true;
+    // Another folder, however it is reached, still takes the copy.
+    QTest::newRow("bare name, another folder through the parent") << bare << "../copy" << false;
+    QTest::newRow("full path, link to another folder") << full << "$/link-to-copy" << false;
+}
+
+// The copy is renamed over its target: the database's own folder, however it is spelt, would
+// put the copy in place of the open file.
 void TestBackup::refusesCopyOntoItself()
 {
+    QFETCH(QString, source);
+    QFETCH(QString, folder);
+    QFETCH(bool, refused);
+
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString source = freshDatabase(dir.path());
-    const QByteArray before = readFile(source);
-    QVERIFY(!copyFileToDir(source, dir.path()));
-    QCOMPARE(readFile(source), before);
+    QVERIFY(QDir(dir.path()).mkpath("work") && QDir(dir.path()).mkpath("copy"));
+    QVERIFY(QFile::link(dir.filePath("work"), dir.filePath("link-to-work")));
+    QVERIFY(QFile::link(dir.filePath("copy"), dir.filePath("link-to-copy")));
+    const QString database = freshDatabase(dir.filePath("work"));
+    const QByteArray before = readFile(database);
+    const QString workingFolder = QDir::currentPath();
+    QDir::setCurrent(dir.filePath("work"));
+    QString reason;
+    const bool copied = copyFileToDir(QString(source).replace(u'$', dir.path()),
+                                      QString(folder).replace(u'$', dir.path()), &reason);
+    QDir::setCurrent(workingFolder);
+
+    QCOMPARE(copied, !refused);
+    QCOMPARE(readFile(database), before);
+    QCOMPARE(QDir(dir.filePath("work")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"AZSVELMORAN.mdb"});
+    if (refused) {
+        QVERIFY2(reason.contains(QStringLiteral("сам файл базы данных")), qPrintable(reason));
+        QVERIFY(!QFile::exists(dir.filePath("copy/AZSVELMORAN.mdb")));
+    } else {
+        QVERIFY(inspect(dir.filePath("copy/AZSVELMORAN.mdb")).intact);
+    }
 }
 
 void TestBackup::firstStartAsksForTheFolder_data()

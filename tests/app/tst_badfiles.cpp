@@ -1,7 +1,7 @@
 // Bad database files given to the program as a station starts it (a child process with its
 // messages on standard output): each is refused with a message naming the file and what is wrong,
 // the program ends with code 1 and no signal, and the database's folder is left exactly as it was:
-// no file created, none changed.
+// no file created, none changed. A file of a newer version is no bad file: it opens.
 #include "support/testdatabase.h"
 
 #include "platform/ini/inifile.h"
@@ -51,6 +51,18 @@ public:
     SqliteHandle &operator=(const SqliteHandle &) = delete;
 
     bool run(const char *sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+    // The first column of the first row; -1 when there is none.
+    qint64 integer(const char *sql)
+    {
+        sqlite3_stmt *statement = nullptr;
+        qint64 value = -1;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            value = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+        return value;
+    }
 
 private:
     sqlite3 *m_db = nullptr;
@@ -185,7 +197,10 @@ void damage(StationFolder &station, Damage kind)
         break;
     case Damage::NewerVersion:
         runStatements(path, "CREATE TABLE db_version (version int); INSERT INTO db_version VALUES (5);"
-                            "CREATE TABLE zkorr (idZ int not null, korrVinos CURRENCY);"
+                            "CREATE TABLE zkorr (idZ int not null, NAkt varchar(20), "
+                            "nalKakBnal CURRENCY, BnalKakNal CURRENCY, vNalKakBnal CURRENCY, "
+                            "vBnalKakNal CURRENCY, korrInkass CURRENCY, korrVnos CURRENCY, "
+                            "nal CURRENCY, korrVinos CURRENCY);"
                             "ALTER TABLE ZOTCHET ADD COLUMN SumKassReal CURRENCY;"
                             "CREATE TABLE future (anything TEXT);");
         break;
@@ -278,10 +293,6 @@ private slots:
         QTest::newRow("no DOVRA, no xx") << Damage::NoDovraNoXx
                                          << QStringLiteral("нет таблиц DOVRA, xx");
         QTest::newRow("a column missing") << Damage::NoColumn << QStringLiteral("нет столбца KKM.NREG");
-        QTest::newRow("version 5") << Damage::NewerVersion
-                                   << QStringLiteral("создана более новой версией программы "
-                                                     "(версия базы 5); эта программа работает с "
-                                                     "версией 3");
     }
 
     void eachBadFileIsRefusedAndLeftAsItWas()
@@ -320,6 +331,32 @@ private slots:
         QVERIFY2(message.endsWith(QStringLiteral("Программа будет закрыта.")), qPrintable(message));
         QCOMPARE(output.others, QStringList());
         QCOMPARE(folderState(station.dataFolder), before);
+    }
+
+    // A file of a newer version (5) opens as it is: no upgrade step runs on it, one box names
+    // the file's version and the program's, and the shift view is built.
+    void aFileOfANewerVersionOpens()
+    {
+        StationFolder station;
+        damage(station, Damage::NewerVersion);
+        QProcess process;
+        station.start(process);
+        const Output output = parse(readUntilEndOrStarted(process));
+        const bool running = process.state() != QProcess::NotRunning;
+        process.kill();
+        process.waitForFinished();
+
+        QVERIFY2(running && output.started && output.errors.isEmpty(),
+                 qPrintable(output.errors.join(u'\n')));
+        QCOMPARE(output.others.size(), 1);
+        const QString &notice = output.others.constFirst();
+        QVERIFY2(notice.startsWith(QStringLiteral("message: База данных «%1»").arg(station.database))
+                     && notice.contains(QStringLiteral("версия базы 5"))
+                     && notice.contains(QStringLiteral("эта программа знает версию 3")),
+                 qPrintable(notice));
+        SqliteHandle file(station.database);
+        QCOMPARE(file.integer("SELECT version FROM db_version"), 5);
+        QCOMPARE(file.integer("SELECT count(*) FROM sqlite_master WHERE name = 'future'"), 1);
     }
 };
 

@@ -1,5 +1,8 @@
 #include "app/mainwindow.h"
 #include "app/passwordwindow.h"
+#include "support/unprivileged.h"
+
+#include "platform/ui/messages.h"
 
 #include <QDir>
 #include <QLabel>
@@ -129,6 +132,42 @@ private slots:
         QVERIFY(desk.window->lblPWDcor->isVisibleTo(desk.window));
         QCOMPARE(desk.main->pwdStr(), QStringLiteral("старый"));
         QCOMPARE(desk.ini.readString("PASSWORD", "pwdstr", QString()), QStringLiteral("старый"));
+    }
+
+    // A station folder the user may read but not write: the box says the password was not saved,
+    // the old one stays in force and in the file, and the window stays open for another try.
+    void aPasswordThatCannotBeSavedIsReported()
+    {
+        Desk desk("старый");
+        QFile iniFile(desk.ini.fileName());
+        QVERIFY(iniFile.open(QIODevice::ReadOnly));
+        const QByteArray before = iniFile.readAll();
+        iniFile.close();
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(desk.dir.path(), readOnly));
+        desk.open(true);
+        desk.enter(desk.window->edPWD, "старый");
+        desk.window->edPWDNEW1->setText("новый");
+        desk.window->edPWDNEW2->setText("новый");
+        MessageRecorder messages;
+        {
+            AsUnprivilegedUser user;
+            QVERIFY(user.ok());
+            desk.window->btnPWDNEWClick();
+        }
+        QFile::setPermissions(desk.dir.path(), readOnly | QFile::WriteOwner);
+
+        QCOMPARE(messages.texts().size(), 1);
+        const QString text = messages.texts().constFirst();
+        QVERIFY2(text.startsWith(QStringLiteral("Новый пароль не сохранён.")), qPrintable(text));
+        QVERIFY2(text.contains(desk.ini.fileName()), qPrintable(text));
+        QCOMPARE(desk.main->pwdStr(), QStringLiteral("старый"));
+        QVERIFY(iniFile.open(QIODevice::ReadOnly));
+        QCOMPARE(iniFile.readAll(), before);
+        QVERIFY(desk.window->isVisible());
+        QVERIFY(!desk.accepts("новый"));
+        QVERIFY(desk.accepts("старый"));
     }
 
     void anEmptyPasswordCanBeSetAndUsed()

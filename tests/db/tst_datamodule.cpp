@@ -3,6 +3,7 @@
 
 #include "platform/data/databasefile.h"
 #include "platform/ini/inifile.h"
+#include "platform/ui/messages.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -52,6 +53,35 @@ private slots:
         // Connecting again (as a rebuild of the view does) reopens everything on the same file.
         dm.connectDatabase(ini);
         QVERIFY(dm.tabDOVRA.isOpen());
+    }
+
+    // A newer program's file is worked on as it is; the note saying so comes once a run, not at
+    // every reconnection of a rebuilt view.
+    void aNewerFileIsOpenedWithOneNote()
+    {
+        QTemporaryDir dir;
+        const QString path = freshDatabase(dir.path());
+        IniFile ini(QDir(dir.path()).filePath("dovra.ini"));
+        ini.writeString("DB", "connstr", "Provider=SQLite;Data Source=$(FILENAME);");
+        {
+            TfDM older({}, dir.path());
+            older.connectDatabase(ini);
+            older.adoq.setSql("update db_version set version = 4");
+            older.adoq.execSql();
+        }
+        MessageRecorder messages;
+        TfDM dm({}, dir.path());
+        dm.connectDatabase(ini);
+        dm.connectDatabase(ini);
+        QVERIFY(dm.dbConnected && dm.tabDOVRA.isOpen());
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("База данных «%1» записана более новой версией программы: "
+                                            "версия базы 4, а эта программа знает версию 3. Файл "
+                                            "открыт как есть, без обновления. Установите новую "
+                                            "версию программы, как только сможете.").arg(path)});
+        dm.adoq.setSql("select version from db_version");
+        dm.adoq.open();
+        QCOMPARE(dm.adoq.field("version").asInteger(), 4);
     }
 
     // The file's name reaches the connection whole, whatever its folder is called.

@@ -63,6 +63,7 @@ private slots:
     void refusesWhatItCannotExport();
     void exportsTheSheetAndNothingElse_data();
     void exportsTheSheetAndNothingElse();
+    void exportsANewerFileWithANote();
 };
 
 void TestExportProgram::initTestCase()
@@ -71,17 +72,6 @@ void TestExportProgram::initTestCase()
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("old")));
     m_oldDatabase = freshDatabase(m_dir.filePath(QStringLiteral("old")));
     m_database = freshDatabase(m_dir.path());
-    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("newer")));
-    m_newerDatabase = freshDatabase(m_dir.filePath(QStringLiteral("newer")));
-    {
-        Connection newer(QStringLiteral("newer"));
-        newer.open(QStringLiteral("Provider=SQLite;Data Source=%1;").arg(m_newerDatabase));
-        Query query(&newer);
-        query.setSql(QStringLiteral("CREATE TABLE db_version (version int)"));
-        query.execSql();
-        query.setSql(QStringLiteral("INSERT INTO db_version VALUES (5)"));
-        query.execSql();
-    }
     m_notADatabase = out(QStringLiteral("notes.txt"));
     QFile notes(m_notADatabase);
     QVERIFY(notes.open(QIODevice::WriteOnly));
@@ -97,6 +87,19 @@ void TestExportProgram::initTestCase()
     query.open();
     m_shift = query.field(QStringLiteral("id")).asInteger();
     QVERIFY(m_shift > 0);
+    connection.close();
+
+    // The same station after a newer program worked on it.
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("newer")));
+    m_newerDatabase = m_dir.filePath(QStringLiteral("newer/AZSVELMORAN.mdb"));
+    QVERIFY(QFile::copy(m_database, m_newerDatabase));
+    Connection newer(QStringLiteral("newer"));
+    newer.open(QStringLiteral("Provider=SQLite;Data Source=%1;").arg(m_newerDatabase));
+    Query newerQuery(&newer);
+    newerQuery.setSql(QStringLiteral("UPDATE db_version SET version = 5"));
+    newerQuery.execSql();
+    newerQuery.setSql(QStringLiteral("CREATE TABLE future (anything TEXT)"));
+    newerQuery.execSql();
 }
 
 void TestExportProgram::refusesWhatItCannotExport_data()
@@ -127,10 +130,6 @@ void TestExportProgram::refusesWhatItCannotExport_data()
     QTest::newRow("database not upgraded")
         << QStringList{"--db", m_oldDatabase, "--shift", shift, "--doc", "procedure", "--out", pdf}
         << 1 << QStringLiteral("ещё не обновлена");
-    // The same words as the program's start, from the one check of the file.
-    QTest::newRow("newer database")
-        << QStringList{"--db", m_newerDatabase, "--shift", shift, "--doc", "procedure", "--out", pdf}
-        << 1 << QStringLiteral("создана более новой версией программы (версия базы 5)");
     QTest::newRow("not a database")
         << QStringList{"--db", m_notADatabase, "--shift", shift, "--doc", "procedure", "--out", pdf}
         << 1 << QStringLiteral("Файл «%1» не является базой данных.").arg(m_notADatabase);
@@ -209,6 +208,22 @@ void TestExportProgram::exportsTheSheetAndNothingElse()
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     QVERIFY2(text.contains(title), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("ООО \"Велморан-Нефтепродукт\"")));
+    QVERIFY(QFile::remove(pdf));
+}
+
+// A newer program's file is exported as it is, with the program's note on standard error.
+void TestExportProgram::exportsANewerFileWithANote()
+{
+    const QString pdf = out(QStringLiteral("newer.pdf"));
+    const Run run = runExport({"--db", m_newerDatabase, "--shift", QString::number(m_shift),
+                               "--doc", "procedure", "--out", pdf});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QVERIFY(QFile::exists(pdf));
+    const QString note = QStringLiteral("\ntrelvandor-export: База данных «%1» записана более новой "
+                                        "версией программы: версия базы 5, а эта программа знает "
+                                        "версию 3.").arg(m_newerDatabase);
+    QVERIFY2((u'\n' + run.output).contains(note), qPrintable(run.output)); // a line of its own
+    QCOMPARE(run.output.count(QStringLiteral("trelvandor-export:")), 1);
     QVERIFY(QFile::remove(pdf));
 }
 

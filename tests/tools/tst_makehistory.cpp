@@ -4,9 +4,12 @@
 #include "refunds/refundqueries.h"
 #include "support/shiftfixture.h"
 
+#include "platform/data/connection.h"
 #include "platform/data/errors.h"
+#include "platform/data/query.h"
 
 #include <QLocale>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -20,6 +23,7 @@ class TestMakeHistory : public QObject
 private slots:
     void historyPassesTheProgramsChecks();
     void refusesAFileWithShifts();
+    void writesIntoANewerFileWithANote();
 };
 
 namespace {
@@ -125,6 +129,35 @@ void TestMakeHistory::refusesAFileWithShifts()
     const qint64 shifts = count(station, "SELECT COUNT(*) FROM DOVRA");
     QVERIFY_THROWS_EXCEPTION(AppError, writeHistory(station.path, options));
     QCOMPARE(count(station, "SELECT COUNT(*) FROM DOVRA"), shifts);
+}
+
+// The tool works on a newer program's file as the program does, with its note on standard error.
+void TestMakeHistory::writesIntoANewerFileWithANote()
+{
+    Station station;
+    station.main->FormActivate();
+    station.run(QStringLiteral("UPDATE db_version SET version = 5"));
+    // The tool writes as the only user of the file, as it does into a station's file.
+    station.dm->ADOConAZSKAS.close();
+    QProcess tool;
+    tool.start(QStringLiteral(MAKE_HISTORY_PROGRAM),
+               {"--db", station.path, "--years", "1", "--registers", "1"});
+    const bool finished = tool.waitForFinished(120000);
+    const QString errors = QString::fromUtf8(tool.readAllStandardError());
+    QVERIFY2(finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0,
+             qPrintable(errors));
+    QVERIFY2(errors.startsWith(QStringLiteral("База данных «%1» записана более новой версией "
+                                              "программы: версия базы 5, а эта программа знает "
+                                              "версию 3.").arg(station.path))
+                 && errors.count(u'\n') == 1,
+             qPrintable(errors));
+    Connection look(QStringLiteral("look"));
+    look.open(QStringLiteral("Provider=SQLite;Data Source=%1;").arg(station.path));
+    Query query(&look);
+    query.setSql(QStringLiteral("SELECT COUNT(*) AS shifts, MAX(version) AS version FROM DOVRA, db_version"));
+    query.open();
+    QVERIFY(query.field(QStringLiteral("shifts")).asInteger() >= 365);
+    QCOMPARE(query.field(QStringLiteral("version")).asInteger(), 5);
 }
 
 QTEST_MAIN(TestMakeHistory)

@@ -5,6 +5,7 @@
 
 #include "db/datamodule.h"
 #include "db/schemaupgrade.h"
+#include "db/stationfile.h"
 #include "platform/data/connectionstring.h"
 #include "platform/data/errors.h"
 
@@ -46,6 +47,9 @@ int main(int argc, char *argv[])
             dm.ADOConAZSKAS.open(ConnectionString::forFile(parser.value(db)));
             if (!SchemaUpgrade(dm.ADOConAZSKAS, dm.adoq).upgradeSchema())
                 throw AppError(QStringLiteral("не удалось обновить схему базы"));
+            // A newer program's file is written into as it is, as the program would work on it.
+            if (const QString notice = newerVersionNotice(dm.ADOConAZSKAS); !notice.isEmpty())
+                std::fprintf(stderr, "%s\n", qPrintable(notice));
         }
         const HistorySummary summary = writeHistory(parser.value(db), options);
         std::printf("%d смен, %d Z-отчетов, %d сумок, %d актов, %d чеков возврата за %lld мс\n",

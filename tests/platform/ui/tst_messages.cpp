@@ -81,10 +81,13 @@ void TestMessages::defaultSinkShowsModalBox()
         seen->button(QMessageBox::Ok)->click();
     });
 
+    // The real box, answered above, instead of the test programs' sink that fails on any box.
+    MessageSink *const testSink = installMessageSink(nullptr);
     if (error)
         showError("Ошибка записи");
     else
         showMessage("Ошибка записи");
+    installMessageSink(testSink);
 
     QVERIFY2(shown, "no message box was shown");
     QCOMPARE(text, QString("Ошибка записи"));
