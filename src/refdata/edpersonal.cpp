@@ -98,7 +98,7 @@ void TfEdPersonal::showEvent(QShowEvent *event)
 void TfEdPersonal::FormActivate()
 {
     Table &operators = m_dm->tabOPER;
-    operators.setSort(nameColumn);
+    operators.setSort(nameColumn, Table::TextOrder::Alphabetic);
     operators.refresh();
     operators.first();
 }

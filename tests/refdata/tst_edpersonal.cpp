@@ -81,6 +81,26 @@ private slots:
         QCOMPARE(desk.editor.dbeOper->text(), QStringLiteral("Абрамова Ирина Юрьевна"));
     }
 
+    // Names are listed as a person sorts them: by the Russian alphabet, Е and Ё together and
+    // case ignored, whatever the process locale; in the editor and among the operators offered
+    // for a shift.
+    void namesAreInAlphabeticalOrder()
+    {
+        Desk desk;
+        for (const char *name : {"Ёлкина Вера Ивановна", "ежова Мария Петровна", "Елисеев Иван Ильич",
+                                 "абрамова Ирина Юрьевна", "Ёжиков Олег Павлович"})
+            desk.station.run("insert into AZSOPER (OperatorFIO, idOperSit) values (:n, 1)", {{"n", name}});
+        desk.editor.show();
+        const QStringList expected = {"абрамова Ирина Юрьевна", "Белова Светлана Андреевна",
+                                      "Григорьев Павел Николаевич", "Ёжиков Олег Павлович",
+                                      "ежова Мария Петровна", "Елисеев Иван Ильич", "Ёлкина Вера Ивановна",
+                                      "Ершов Дмитрий Олегович", "Никитина Анна Сергеевна"};
+        QCOMPARE(desk.names(), expected);
+        QStringList working = expected;
+        working.removeOne("Ершов Дмитрий Олегович");
+        QCOMPARE(desk.offered(), working);
+    }
+
     // Each operator's state shows in the selector; none, or one the selector does not have, shows
     // no item.
     void theSelectorFollowsTheCurrentRow_data()

@@ -21,9 +21,10 @@ void Table::addLookupColumn(const LookupColumn &lookup)
     m_lookups.append(lookup);
 }
 
-void Table::setSort(const QString &column)
+void Table::setSort(const QString &column, TextOrder order)
 {
     m_sort = column;
+    m_sortOrder = order;
 }
 
 void Table::readSchema()
@@ -101,7 +102,10 @@ QString Table::selectStatement() const
     if (!m_sort.isEmpty()) {
         if (!m_declaredTypes.contains(m_sort.toLower()))
             throw DbError(QStringLiteral("В таблице %1 нет поля %2").arg(m_tableName, m_sort));
-        order.prepend(QStringLiteral("t.%1, ").arg(quotedIdentifier(m_sort)));
+        const QString collation = m_sortOrder == TextOrder::Alphabetic
+            ? QStringLiteral(" COLLATE %1").arg(QLatin1String(alphabeticCollation))
+            : QString();
+        order.prepend(QStringLiteral("t.%1%2, ").arg(quotedIdentifier(m_sort), collation));
     }
     return QStringLiteral("SELECT %1 FROM %2 t ORDER BY %3")
         .arg(select.join(QStringLiteral(", ")), quotedIdentifier(m_tableName), order);

@@ -23,6 +23,9 @@ class Table : public Dataset
 
 public:
     enum class State { Browse, Insert, Edit };
+    // How the texts of a sort column are ordered: by their character codes, or alphabetically as
+    // a person sorts a list of names (alphabeticCollation).
+    enum class TextOrder { Binary, Alphabetic };
 
     Table(Connection *connection, const QString &tableName, QObject *parent = nullptr);
 
@@ -32,7 +35,7 @@ public:
     void addLookupColumn(const LookupColumn &lookup);
     // Orders the rows by one of the table's own columns, then by key, from the next opening or
     // refresh on; an empty name orders them by key alone.
-    void setSort(const QString &column);
+    void setSort(const QString &column, TextOrder order = TextOrder::Binary);
     // Reads the rows a page at a time (see Dataset); for a table ordered by its key alone.
     using Dataset::setWindowed;
 
@@ -71,6 +74,7 @@ private:
     QHash<QString, QString> m_declaredTypes; // lower-case column name → declared type
     QString m_keyColumn;
     QString m_sort;
+    TextOrder m_sortOrder = TextOrder::Binary;
     QString m_select; // the statement of the last opening, without its page limits
     State m_state = State::Browse;
     QHash<QString, QVariant> m_buffer; // lower-case column name → value
