@@ -101,6 +101,24 @@ private slots:
         QCOMPARE(desk.offered(), working);
     }
 
+    // A new operator shows in the list at once, highlighted as the current row, working, with
+    // the name as it is typed; the operator who was current keeps his name.
+    void aNewOperatorShowsAtOnceAsTheCurrentRow()
+    {
+        Desk desk;
+        desk.editor.show();
+        DataGrid *grid = desk.editor.DBGridOper;
+        desk.editor.btnOperAdd->click();
+        QAbstractItemModel *rows = grid->model();
+        QCOMPARE(rows->rowCount(), 5);
+        QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(grid->selectionModel()->selectedRows().constFirst().row(), 4);
+        QCOMPARE(rows->index(4, 1).data().toString(), QStringLiteral("Работает"));
+        typeText(desk.editor.dbeOper, "Кузьмин Олег Петрович");
+        QCOMPARE(rows->index(4, 0).data().toString(), QStringLiteral("Кузьмин Олег Петрович"));
+        QCOMPARE(rows->index(0, 0).data().toString(), QStringLiteral("Белова Светлана Андреевна"));
+    }
+
     // Each operator's state shows in the selector; none, or one the selector does not have, shows
     // no item.
     void theSelectorFollowsTheCurrentRow_data()

@@ -165,6 +165,7 @@ void Table::append()
         open();
     m_buffer.clear();
     m_state = State::Insert;
+    emit bufferChanged();
     emit afterScroll();
 }
 
@@ -178,6 +179,7 @@ void Table::edit()
         if (m_declaredTypes.contains(columnName(column).toLower()))
             m_buffer.insert(columnName(column).toLower(), value(recNo(), column));
     m_state = State::Edit;
+    emit bufferChanged();
 }
 
 void Table::setValue(const QString &column, const QVariant &value)
@@ -189,6 +191,7 @@ void Table::setValue(const QString &column, const QVariant &value)
     if (type == m_declaredTypes.constEnd())
         throw DbError(QStringLiteral("В таблице %1 нет поля %2").arg(m_tableName, column));
     m_buffer.insert(key, coerceToKind(value, columnKindOf(type.value())));
+    emit bufferChanged();
 }
 
 Field Table::field(const QString &name) const
@@ -197,9 +200,29 @@ Field Table::field(const QString &name) const
         return Dataset::field(name);
     const QString key = name.toLower();
     const auto type = m_declaredTypes.constFind(key);
-    if (type == m_declaredTypes.constEnd())
-        return Dataset::field(name);
-    return Field(name, m_buffer.value(key), columnKindOf(type.value()));
+    if (type != m_declaredTypes.constEnd())
+        return Field(name, m_buffer.value(key), columnKindOf(type.value()));
+    for (const LookupColumn &lookup : m_lookups) {
+        if (lookup.name.compare(name, Qt::CaseInsensitive) == 0) {
+            const int column = columnIndex(name);
+            const ColumnKind kind = column >= 0 ? columnKind(column) : ColumnKind::Other;
+            return Field(name, fromStorage(lookedUpInBuffer(lookup), kind), kind);
+        }
+    }
+    return Dataset::field(name);
+}
+
+QVariant Table::lookedUpInBuffer(const LookupColumn &lookup) const
+{
+    const QVariant key = m_buffer.value(lookup.localKey.toLower());
+    if (key.isNull())
+        return {};
+    QSqlQuery query(connection()->database());
+    runStatement(query, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :key LIMIT 1")
+                            .arg(quotedIdentifier(lookup.resultColumn), quotedIdentifier(lookup.lookupTable),
+                                 quotedIdentifier(lookup.lookupKey)),
+                 {{QStringLiteral("key"), key}});
+    return query.next() ? query.value(0) : QVariant();
 }
 
 void Table::post()
@@ -244,10 +267,14 @@ void Table::post()
     m_state = State::Browse;
     m_buffer.clear();
     refresh();
+    emit bufferChanged();
 }
 
 void Table::cancel()
 {
+    if (m_state == State::Browse)
+        return;
     m_state = State::Browse;
     m_buffer.clear();
+    emit bufferChanged();
 }

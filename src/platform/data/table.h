@@ -51,8 +51,14 @@ public:
     // Moves to the row with this key; false when there is none.
     bool locate(const QVariant &key);
 
-    // In the middle of an append or edit the field is read from the edit buffer.
+    // In the middle of an append or edit the field is read from the edit buffer; a looked-up
+    // column follows the key in the buffer.
     Field field(const QString &name) const override;
+
+signals:
+    // The row being appended or edited changed: it was started, a value of it was set, or it was
+    // posted or cancelled.
+    void bufferChanged();
 
 protected:
     void execSelect(QSqlQuery &query) override;
@@ -67,6 +73,7 @@ private:
     QVariant currentKey() const;
     int rowOfKey(const QVariant &key) const;
     void requireBrowse() const;
+    QVariant lookedUpInBuffer(const LookupColumn &lookup) const;
 
     QString m_tableName;
     QStringList m_columnsWanted;
