@@ -131,11 +131,9 @@ void TfEdPersonal::rgOperSitClick(int item)
 
 void TfEdPersonal::btnOperAddClick()
 {
-    if (!m_row->append())
-        return;
     // A new employee is hired to work.
-    m_row->setValue(stateColumn, workingState);
-    dbeOper->setFocus();
+    if (m_row->append({{stateColumn, workingState}}))
+        dbeOper->setFocus();
 }
 
 void TfEdPersonal::btnOperSaveClick()

@@ -226,6 +226,45 @@ private slots:
         QCOMPARE(cell(models, 0, 1), QStringLiteral("ШТРИХ-ФР-К"));
     }
 
+    // A new register that nothing was typed into, or whose typing was all erased again, is not
+    // stored however it is left, and the list goes back to the registers there are.
+    void anUntypedNewRegisterIsNotStored_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("leaving"); // "save", "click", "add"
+        QTest::newRow("saved") << "" << "save";
+        QTest::newRow("another row clicked") << "" << "click";
+        QTest::newRow("another new register") << "" << "add";
+        QTest::newRow("typed and erased, saved") << "7" << "save";
+    }
+    void anUntypedNewRegisterIsNotStored()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, leaving);
+        Desk desk;
+        MessageRecorder messages;
+        desk.editor.btnAddKKM->click();
+        if (!typed.isEmpty()) {
+            typeText(desk.editor.dbeKKMNP, typed);
+            QTest::keyClick(desk.editor.dbeKKMNP, Qt::Key_Backspace);
+        }
+        if (leaving == "save") {
+            desk.editor.btnSaveKKM->click();
+            QVERIFY(!desk.editor.isVisible());
+        } else if (leaving == "click") {
+            clickRow(desk.editor.dbgKKM, 1);
+            QCOMPARE(desk.editor.dbeKKMNP->text(), QStringLiteral("00112245"));
+        } else {
+            desk.editor.btnAddKKM->click();
+            QCOMPARE(desk.editor.dbgKKM->model()->rowCount(), 4);
+            desk.editor.reject();
+        }
+        QCOMPARE(desk.station.scalar("select count(*) from KKM").asInteger(), 3);
+        QCOMPARE(desk.registers().state(), Table::State::Browse);
+        QCOMPARE(desk.editor.dbgKKM->model()->rowCount(), 3);
+        QVERIFY(messages.texts().isEmpty());
+    }
+
     // A register made active keeps a number only no other active register has.
     void anActivatedRegisterCannotShareANumber()
     {

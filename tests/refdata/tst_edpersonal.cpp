@@ -119,6 +119,24 @@ private slots:
         QCOMPARE(rows->index(0, 0).data().toString(), QStringLiteral("Белова Светлана Андреевна"));
     }
 
+    // A new operator whose name was never typed is not stored, and asks for no name, whether the
+    // list or "Сохранение" leaves it.
+    void anUntypedNewOperatorIsNotStored()
+    {
+        Desk desk;
+        desk.editor.show();
+        MessageRecorder messages;
+        desk.editor.btnOperAdd->click();
+        const QRect row = desk.editor.DBGridOper->visualRect(desk.editor.DBGridOper->model()->index(1, 0));
+        QTest::mouseClick(desk.editor.DBGridOper->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(desk.editor.dbeOper->text(), QStringLiteral("Григорьев Павел Николаевич"));
+        QCOMPARE(desk.editor.DBGridOper->model()->rowCount(), 4);
+        desk.editor.btnOperAdd->click();
+        desk.editor.btnOperSave->click();
+        QCOMPARE(messages.texts(), QStringList{"Перезагрузите программу"});
+        QCOMPARE(desk.station.scalar("select count(*) from AZSOPER").asInteger(), 4);
+    }
+
     // Each operator's state shows in the selector; none, or one the selector does not have, shows
     // no item.
     void theSelectorFollowsTheCurrentRow_data()
