@@ -88,7 +88,10 @@ void TfDM::setUpStatements()
 
     adoqKKM.setSql(QStringLiteral("SELECT idKKM, NPROIZV, NREG, nKass FROM KKM"));
     adoqKKMActive.setSql(QStringLiteral("SELECT * FROM KKM WHERE idKKMSost=1"));
-    adoqOPER.setSql(QStringLiteral("SELECT * FROM AZSOPER WHERE idOperSit=1"));
+    // The shift's operator lists show the working operators as a person reads a list of names.
+    adoqOPER.setSql(QStringLiteral("SELECT * FROM AZSOPER WHERE idOperSit=1 "
+                                   "ORDER BY OperatorFIO COLLATE %1, idOperator")
+                        .arg(QLatin1String(alphabeticCollation)));
     adoqSMposledn.setSql(QStringList{
         "SELECT iddovra, dovraDate, DovraNBUKTS, smLocked,",
         "idoperator,",

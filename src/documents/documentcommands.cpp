@@ -72,8 +72,12 @@ void openZActive(DocumentContext &context)
     zActive.close();
     zActive.setParam(QStringLiteral("idz"), context.idZ);
     zActive.open();
-    if (zActive.isEmpty())
+    // A register without a Z-report leaves the blanks empty: the numbers of the register opened
+    // before it would be printed for a register they do not belong to.
+    if (zActive.isEmpty()) {
+        context.lastZ = {};
         return;
+    }
     context.lastZ = {zActive.field(QStringLiteral("nproizv")).asString(),
                      zActive.field(QStringLiteral("nreg")).asString(),
                      zActive.field(QStringLiteral("ZDay")).asString()};

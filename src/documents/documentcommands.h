@@ -60,7 +60,8 @@ struct DocumentContext
 };
 
 // The common first steps of a register's document: reopens the station's requisites and the
-// current register's Z-report, and remembers that report's numbers and date for the blanks.
+// current register's Z-report, and remembers that report's numbers and date for the blanks (none
+// when the register has no Z-report for the shift).
 void openRequisites(TfDM &dm);
 void openZActive(DocumentContext &context);
 // Blanks and title pages print the requisites as last read, without refreshing them; they read

@@ -7,6 +7,7 @@
 #include "db/datamodule.h"
 
 #include "platform/data/errors.h"
+#include "platform/data/tablemodel.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/processexit.h"
 
@@ -83,11 +84,11 @@ void TfEdKKM::buildCount()
 void TfEdKKM::buildRegisters()
 {
     dbgKKM = placed(new DataGrid(this), QStringLiteral("dbgKKM"), 10, 76, 620, 220);
-    dbgKKM->setDataset(&m_dm->tabKKM, {{"NPROIZV", "ЗАВ.НОМЕР", 15},
-                                       {"NREG", "РЕГ.НОМЕР", 15},
-                                       {"nKass", "КАССА", 5},
-                                       {"Модель", "Модель", 20},
-                                       {"Состояние", "Состояние", 15}});
+    dbgKKM->setDatasetModel(new TableModel(&m_dm->tabKKM, {{"NPROIZV", "ЗАВ.НОМЕР", 15},
+                                                           {"NREG", "РЕГ.НОМЕР", 15},
+                                                           {"nKass", "КАССА", 5},
+                                                           {"Модель", "Модель", 20},
+                                                           {"Состояние", "Состояние", 15}}));
     m_register->guardGrid(dbgKKM);
 
     const int fieldLeft = 130;
@@ -128,7 +129,8 @@ void TfEdKKM::buildModels()
 {
     boldCaption(this, QStringLiteral("МОДЕЛЬНЫЙ РЯД ККМ"), 650, 56);
     dbgKKMNazv = placed(new DataGrid(this), QStringLiteral("dbgKKMNazv"), 650, 76, 250, 220);
-    dbgKKMNazv->setDataset(&m_dm->tabKKMNazv, {{"idKKMNazv", "№№", 5}, {"KKMnazv", "НАЗВАНИЕ ККМ", 20}});
+    dbgKKMNazv->setDatasetModel(
+        new TableModel(&m_dm->tabKKMNazv, {{"idKKMNazv", "№№", 5}, {"KKMnazv", "НАЗВАНИЕ ККМ", 20}}));
     m_model->guardGrid(dbgKKMNazv);
     DBEdit1 = placed(new QLineEdit(this), QStringLiteral("DBEdit1"), 650, 308, 250, 24);
     m_model->bindText(DBEdit1, modelNameColumn, modelNameLength);

@@ -4,6 +4,7 @@
 #include "app/texthelpers.h"
 #include "db/datamodule.h"
 
+#include "platform/data/tablemodel.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messages.h"
 
@@ -37,7 +38,8 @@ TfEdPersonal::TfEdPersonal(TfDM *dm, QWidget *parent)
     DBGridOper = new DataGrid(this);
     DBGridOper->setObjectName(QStringLiteral("DBGridOper"));
     DBGridOper->setGeometry(10, 10, 360, 270);
-    DBGridOper->setDataset(&dm->tabOPER, {{"OperatorFIO", "ОПЕРАТОР", 35}, {"Положение", "Положение", 10}});
+    DBGridOper->setDatasetModel(
+        new TableModel(&dm->tabOPER, {{"OperatorFIO", "ОПЕРАТОР", 35}, {"Положение", "Положение", 10}}));
     m_row->guardGrid(DBGridOper);
 
     btnOperAdd = new QPushButton(QStringLiteral("Ввести нового сотрудника"), this);
@@ -98,7 +100,7 @@ void TfEdPersonal::showEvent(QShowEvent *event)
 void TfEdPersonal::FormActivate()
 {
     Table &operators = m_dm->tabOPER;
-    operators.setSort(nameColumn);
+    operators.setSort(nameColumn, Table::TextOrder::Alphabetic);
     operators.refresh();
     operators.first();
 }
@@ -129,11 +131,9 @@ void TfEdPersonal::rgOperSitClick(int item)
 
 void TfEdPersonal::btnOperAddClick()
 {
-    if (!m_row->append())
-        return;
     // A new employee is hired to work.
-    m_row->setValue(stateColumn, workingState);
-    dbeOper->setFocus();
+    if (m_row->append({{stateColumn, workingState}}))
+        dbeOper->setFocus();
 }
 
 void TfEdPersonal::btnOperSaveClick()

@@ -24,7 +24,7 @@ public:
     TfEdPersonal(TfDM *dm, QWidget *parent = nullptr);
     ~TfEdPersonal() override;
 
-    // Each time the window is shown: the list in name order, on its first row.
+    // Each time the window is shown: the list in alphabetical order of the names, on its first row.
     void FormActivate();
     void btnOperAddClick();
     void btnOperSaveClick();

@@ -173,14 +173,33 @@ void RowEditor::setValue(const QString &column, const QVariant &value)
     if (!hasChanges())
         m_table.edit();
     m_table.setValue(column, value);
+    m_typedColumns.insert(column);
     showRow();
 }
 
-bool RowEditor::append()
+bool RowEditor::append(const QHash<QString, QVariant> &defaults)
 {
     if (!post())
         return false;
+    m_typedColumns.clear();
     m_table.append();
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
+        m_table.setValue(it.key(), it.value());
+    showRow();
+    return true;
+}
+
+bool RowEditor::isUntypedNewRow() const
+{
+    if (m_table.state() != Table::State::Insert)
+        return false;
+    for (const QString &column : m_typedColumns) {
+        const QVariant value = m_table.field(column).value();
+        const bool empty = value.isNull()
+                           || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+        if (!empty)
+            return false;
+    }
     return true;
 }
 
@@ -188,6 +207,10 @@ bool RowEditor::post()
 {
     if (!hasChanges())
         return true;
+    if (isUntypedNewRow()) {
+        cancel();
+        return true;
+    }
     if (m_beforePost) {
         const QString refusal = m_beforePost();
         if (!refusal.isEmpty()) {
@@ -196,6 +219,7 @@ bool RowEditor::post()
         }
     }
     m_table.post();
+    m_typedColumns.clear();
     // Posting reads the rows again; moving onto the written row shows it everywhere.
     m_table.moveTo(m_table.recNo());
     return true;
@@ -204,6 +228,7 @@ bool RowEditor::post()
 void RowEditor::cancel()
 {
     m_table.cancel();
+    m_typedColumns.clear();
     showRow();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QVariant>
 
 #include <functional>
@@ -51,8 +53,11 @@ public:
     // Sets a column of the current row, putting the row into edit first.
     void setValue(const QString &column, const QVariant &value);
     // Starts a new row after writing the change of the current one; false when that was refused.
-    bool append();
-    // Writes the change, if there is one; false, with the reason shown, when it is refused.
+    // The defaults are set in the new row but are nothing typed into it.
+    bool append(const QHash<QString, QVariant> &defaults = {});
+    // Writes the change, if there is one; false, with the reason shown, when it is refused. A new
+    // row that nothing was typed into (or whose every typed value was cleared again) is dropped
+    // instead: it would be a row of nothing that the editors cannot remove.
     bool post();
     // Drops the change and shows the row as stored.
     void cancel();
@@ -77,9 +82,11 @@ private:
     void bind(QWidget *control, std::function<void()> show, bool editing = true);
     QVariant currentValue(const QString &column) const;
     bool leavesRow(const QObject *watched, const QEvent *event) const;
+    bool isUntypedNewRow() const;
 
     Table &m_table;
     QList<Binding> m_bindings;
     QList<QPointer<DataGrid>> m_grids;
     BeforePost m_beforePost;
+    QSet<QString> m_typedColumns; // set since the row went into edit or was appended
 };

@@ -646,16 +646,18 @@ void TfKM3::setNumber(int row, const QString &number)
     m_dm->tabXVozvrat.refresh();
 }
 
-// Leaving a column finishes its cell; leaving a row stores it, and a row left blank goes once
-// the grid has moved on.
+// Moving to the other column of the same row finishes the cell left. Leaving the row stores it,
+// alike whether Up, Down, Tab or the mouse left it (a receipt without number gets "##"), and a
+// row left blank goes once the grid has moved on.
 void TfKM3::cellChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     if (m_placing || !m_opened || !previous.isValid())
         return;
-    if (previous.column() != current.column())
-        finishCell(previous.row(), previous.column());
-    if (previous.row() == current.row())
+    if (previous.row() == current.row()) {
+        if (previous.column() != current.column())
+            finishCell(previous.row(), previous.column());
         return;
+    }
     storeCell(previous.row());
     if (!isBlank(previous.row()))
         return;

@@ -72,6 +72,20 @@ private slots:
         QCOMPARE(station.dm->adoqZposledn.recordCount(), 3);
     }
 
+    // The shift's operator lists read as a person sorts names: Е and Ё together, case ignored.
+    void theOperatorListsAreInAlphabeticalOrder()
+    {
+        Station station;
+        for (const char *name : {"Ёлкина Вера Ивановна", "ежова Мария Петровна", "абрамова Ирина Юрьевна"})
+            station.run("insert into azsoper (OperatorFIO, idOperSit) values (:n, 1)", {{"n", name}});
+        station.main->FormActivate();
+        const QStringList expected = {"абрамова Ирина Юрьевна", "Белова Светлана Андреевна",
+                                      "Григорьев Павел Николаевич", "ежова Мария Петровна",
+                                      "Ёлкина Вера Ивановна", "Никитина Анна Сергеевна"};
+        QCOMPARE(Station::items(station.main->ComBoxOper), expected);
+        QCOMPARE(Station::items(station.main->ComBoxOper2), expected);
+    }
+
     void laterActivationsChangeNothing()
     {
         Station station;

@@ -25,7 +25,8 @@ private slots:
     void shiftDateMustBeADate_data();
     void shiftDateMustBeADate();
     void blankAfterAReport();
-    void blankRightAfterStart();
+    void blankShowsTheRegisterOpenedLast_data();
+    void blankShowsTheRegisterOpenedLast();
 };
 
 namespace {
@@ -306,13 +307,34 @@ void TestKm6Form::blankAfterAReport()
     QVERIFY(!findItem(page, QStringLiteral("по сумкам")));
 }
 
-void TestKm6Form::blankRightAfterStart()
+// The blank prints the register numbers of the Z-report a document opened last: none right
+// after start, and none after a register that has no Z-report for the shift, whatever register
+// was opened before it.
+void TestKm6Form::blankShowsTheRegisterOpenedLast_data()
 {
+    QTest::addColumn<QList<int>>("opened");
+    QTest::addColumn<QString>("manufacturer");
+    QTest::addColumn<QString>("registration");
+    QTest::newRow("right after start") << QList<int>{} << "" << "";
+    QTest::newRow("after register 1") << QList<int>{1} << "00112233" << "1473920";
+    QTest::newRow("after register 1, then 2 without a report") << QList<int>{1, 2} << "" << "";
+}
+
+void TestKm6Form::blankShowsTheRegisterOpenedLast()
+{
+    QFETCH(QList<int>, opened);
+    QFETCH(QString, manufacturer);
+    QFETCH(QString, registration);
     ShiftFixture fixture;
-    DocumentContext context = fixture.context(FormShift().addTo(fixture), 1);
+    const qint32 shift = FormShift().addTo(fixture);
+    for (const int kassa : opened) {
+        DocumentContext context = fixture.context(shift, kassa);
+        fixture.prepare(QStringLiteral("km6"), context);
+    }
+    DocumentContext context = fixture.context(shift, 1);
     const PreparedPage page = fixture.prepare(QStringLiteral("km6-blank"), context).pages.first();
-    QCOMPARE(textsAfter(page, &found(page, QStringLiteral("производителя"))), QStringList{""});
-    QCOMPARE(textsAfter(page, &found(page, QStringLiteral("регистрационный"))), QStringList{""});
+    QCOMPARE(textsAfter(page, &found(page, QStringLiteral("производителя"))), QStringList{manufacturer});
+    QCOMPARE(textsAfter(page, &found(page, QStringLiteral("регистрационный"))), QStringList{registration});
     QVERIFY(findItem(page, QStringLiteral("41782315")));
 }
 

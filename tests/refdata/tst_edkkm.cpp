@@ -66,6 +66,20 @@ void clickRow(DataGrid *grid, int row)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
+QString cell(const DataGrid *grid, int row, int column)
+{
+    return grid->model()->index(row, column).data().toString();
+}
+
+// The rows the grid highlights.
+QList<int> highlighted(const DataGrid *grid)
+{
+    QList<int> rows;
+    for (const QModelIndex &index : grid->selectionModel()->selectedRows())
+        rows << index.row();
+    return rows;
+}
+
 } // namespace
 
 class TestEdKKM : public QObject
@@ -181,6 +195,74 @@ private slots:
         QVERIFY(!desk.editor.isVisible());
         QCOMPARE(desk.station.scalar("select count(*) from KKM where NPROIZV = '00998877' and NREG = '1600001'"
                                      " and nKass = 4 and idKKMNazv = 3 and idKKMSost = 1").asInteger(), 1);
+    }
+
+    // A new register or model shows in its list at once, highlighted as the current row, with
+    // what is typed into it; the row that was current keeps its own values.
+    void aNewRowShowsAtOnceAsTheCurrentRow()
+    {
+        Desk desk;
+        DataGrid *registers = desk.editor.dbgKKM;
+        desk.editor.btnAddKKM->click();
+        QCOMPARE(registers->model()->rowCount(), 4);
+        QCOMPARE(highlighted(registers), QList<int>{3});
+        typeText(desk.editor.dbeKKMNP, "00998877");
+        desk.choose(desk.editor.dblComboBoxKKMNazv, "ЭЛВЕС-ФР-К");
+        QCOMPARE(cell(registers, 3, 0), QStringLiteral("00998877"));
+        QCOMPARE(cell(registers, 3, 3), QStringLiteral("ЭЛВЕС-ФР-К"));
+        QCOMPARE(cell(registers, 0, 0), QStringLiteral("00112233"));
+        QCOMPARE(cell(registers, 0, 3), QStringLiteral("ШТРИХ-ФР-К"));
+        clickRow(registers, 0); // stores the new register
+        QCOMPARE(registers->model()->rowCount(), 4);
+        QCOMPARE(cell(registers, 3, 0), QStringLiteral("00998877"));
+        QCOMPARE(highlighted(registers), QList<int>{0});
+
+        DataGrid *models = desk.editor.dbgKKMNazv;
+        desk.editor.btnAddModel->click();
+        QCOMPARE(models->model()->rowCount(), 4);
+        QCOMPARE(highlighted(models), QList<int>{3});
+        typeText(desk.editor.DBEdit1, "МЕРКУРИЙ-115Ф");
+        QCOMPARE(cell(models, 3, 1), QStringLiteral("МЕРКУРИЙ-115Ф"));
+        QCOMPARE(cell(models, 0, 1), QStringLiteral("ШТРИХ-ФР-К"));
+    }
+
+    // A new register that nothing was typed into, or whose typing was all erased again, is not
+    // stored however it is left, and the list goes back to the registers there are.
+    void anUntypedNewRegisterIsNotStored_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("leaving"); // "save", "click", "add"
+        QTest::newRow("saved") << "" << "save";
+        QTest::newRow("another row clicked") << "" << "click";
+        QTest::newRow("another new register") << "" << "add";
+        QTest::newRow("typed and erased, saved") << "7" << "save";
+    }
+    void anUntypedNewRegisterIsNotStored()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, leaving);
+        Desk desk;
+        MessageRecorder messages;
+        desk.editor.btnAddKKM->click();
+        if (!typed.isEmpty()) {
+            typeText(desk.editor.dbeKKMNP, typed);
+            QTest::keyClick(desk.editor.dbeKKMNP, Qt::Key_Backspace);
+        }
+        if (leaving == "save") {
+            desk.editor.btnSaveKKM->click();
+            QVERIFY(!desk.editor.isVisible());
+        } else if (leaving == "click") {
+            clickRow(desk.editor.dbgKKM, 1);
+            QCOMPARE(desk.editor.dbeKKMNP->text(), QStringLiteral("00112245"));
+        } else {
+            desk.editor.btnAddKKM->click();
+            QCOMPARE(desk.editor.dbgKKM->model()->rowCount(), 4);
+            desk.editor.reject();
+        }
+        QCOMPARE(desk.station.scalar("select count(*) from KKM").asInteger(), 3);
+        QCOMPARE(desk.registers().state(), Table::State::Browse);
+        QCOMPARE(desk.editor.dbgKKM->model()->rowCount(), 3);
+        QVERIFY(messages.texts().isEmpty());
     }
 
     // A register made active keeps a number only no other active register has.

@@ -81,6 +81,62 @@ private slots:
         QCOMPARE(desk.editor.dbeOper->text(), QStringLiteral("Абрамова Ирина Юрьевна"));
     }
 
+    // Names are listed as a person sorts them: by the Russian alphabet, Е and Ё together and
+    // case ignored, whatever the process locale; in the editor and among the operators offered
+    // for a shift.
+    void namesAreInAlphabeticalOrder()
+    {
+        Desk desk;
+        for (const char *name : {"Ёлкина Вера Ивановна", "ежова Мария Петровна", "Елисеев Иван Ильич",
+                                 "абрамова Ирина Юрьевна", "Ёжиков Олег Павлович"})
+            desk.station.run("insert into AZSOPER (OperatorFIO, idOperSit) values (:n, 1)", {{"n", name}});
+        desk.editor.show();
+        const QStringList expected = {"абрамова Ирина Юрьевна", "Белова Светлана Андреевна",
+                                      "Григорьев Павел Николаевич", "Ёжиков Олег Павлович",
+                                      "ежова Мария Петровна", "Елисеев Иван Ильич", "Ёлкина Вера Ивановна",
+                                      "Ершов Дмитрий Олегович", "Никитина Анна Сергеевна"};
+        QCOMPARE(desk.names(), expected);
+        QStringList working = expected;
+        working.removeOne("Ершов Дмитрий Олегович");
+        QCOMPARE(desk.offered(), working);
+    }
+
+    // A new operator shows in the list at once, highlighted as the current row, working, with
+    // the name as it is typed; the operator who was current keeps his name.
+    void aNewOperatorShowsAtOnceAsTheCurrentRow()
+    {
+        Desk desk;
+        desk.editor.show();
+        DataGrid *grid = desk.editor.DBGridOper;
+        desk.editor.btnOperAdd->click();
+        QAbstractItemModel *rows = grid->model();
+        QCOMPARE(rows->rowCount(), 5);
+        QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(grid->selectionModel()->selectedRows().constFirst().row(), 4);
+        QCOMPARE(rows->index(4, 1).data().toString(), QStringLiteral("Работает"));
+        typeText(desk.editor.dbeOper, "Кузьмин Олег Петрович");
+        QCOMPARE(rows->index(4, 0).data().toString(), QStringLiteral("Кузьмин Олег Петрович"));
+        QCOMPARE(rows->index(0, 0).data().toString(), QStringLiteral("Белова Светлана Андреевна"));
+    }
+
+    // A new operator whose name was never typed is not stored, and asks for no name, whether the
+    // list or "Сохранение" leaves it.
+    void anUntypedNewOperatorIsNotStored()
+    {
+        Desk desk;
+        desk.editor.show();
+        MessageRecorder messages;
+        desk.editor.btnOperAdd->click();
+        const QRect row = desk.editor.DBGridOper->visualRect(desk.editor.DBGridOper->model()->index(1, 0));
+        QTest::mouseClick(desk.editor.DBGridOper->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(desk.editor.dbeOper->text(), QStringLiteral("Григорьев Павел Николаевич"));
+        QCOMPARE(desk.editor.DBGridOper->model()->rowCount(), 4);
+        desk.editor.btnOperAdd->click();
+        desk.editor.btnOperSave->click();
+        QCOMPARE(messages.texts(), QStringList{"Перезагрузите программу"});
+        QCOMPARE(desk.station.scalar("select count(*) from AZSOPER").asInteger(), 4);
+    }
+
     // Each operator's state shows in the selector; none, or one the selector does not have, shows
     // no item.
     void theSelectorFollowsTheCurrentRow_data()

@@ -110,6 +110,7 @@ private slots:
     void withoutRefundsTheWindowClosesItself();
     void sumsShowGroupedAndAreEditedPlain();
     void receiptsWithoutNumberAreNumbered();
+    void aRowWithoutNumberIsNumberedAlikeHoweverItIsLeft();
     void blankRowsAreNeverStored();
     void deletingTheSecondOfThreeRenumbers();
     void switchingKindsStoresTheKindLeft();
@@ -244,6 +245,45 @@ void TestKM3::receiptsWithoutNumberAreNumbered()
     QCOMPARE(cell(window, 2, 0), QStringLiteral("##3"));
     QCOMPARE(desk.scratch(), (QStringList{"1|1|10.00", "2|555|30.00", "3|##3|20.00"}));
     QCOMPARE(window.lblDeltaN->text(), amount("не введено 40.00 руб"));
+}
+
+// A new row given only a sum gets "##" and the counter whether Tab, Up or a mouse click takes
+// the cursor to another row.
+void TestKM3::aRowWithoutNumberIsNumberedAlikeHoweverItIsLeft()
+{
+    RefundDesk desk(100, 0);
+    desk.addStored(desk.idZ, true, QStringLiteral("A"), 10);
+    desk.addStored(desk.idZ, true, QStringLiteral("B"), 20);
+    TfKM3 window(&desk.dm());
+    QVERIFY(open(window, desk));
+
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    type(QStringLiteral("\n")); // a new row after B
+    press(Qt::Key_Right);
+    type(QStringLiteral("1"));
+    press(Qt::Key_Tab); // from the last cell to the first row
+    QCOMPARE(window.dbgXVozvrat->currentIndex().row(), 0);
+    QCOMPARE(cell(window, 2, 0), QStringLiteral("##3"));
+
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    type(QStringLiteral("\n"));
+    press(Qt::Key_Right);
+    type(QStringLiteral("2"));
+    press(Qt::Key_Up);
+    QCOMPARE(cell(window, 3, 0), QStringLiteral("##4"));
+
+    press(Qt::Key_Down);
+    type(QStringLiteral("\n"));
+    press(Qt::Key_Right);
+    type(QStringLiteral("3"));
+    const QRect firstSum = window.dbgXVozvrat->visualRect(window.dbgXVozvrat->model()->index(0, 1));
+    QTest::mouseClick(window.dbgXVozvrat->viewport(), Qt::LeftButton, {}, firstSum.center());
+    QCOMPARE(window.dbgXVozvrat->currentIndex().row(), 0);
+    QCOMPARE(desk.scratch(), (QStringList{"1|A|10.00", "2|B|20.00", "3|##3|1.00", "4|##4|2.00",
+                                          "5|##5|3.00"}));
 }
 
 // A row appended by Enter and left empty goes from the grid and never reaches the receipts,

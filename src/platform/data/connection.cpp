@@ -5,6 +5,7 @@
 #include "databasefile.h"
 #include "errors.h"
 
+#include <QCollator>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -41,6 +42,27 @@ QString explanation(const QSqlError &error)
     default:
         return {};
     }
+}
+
+sqlite3 *nativeHandle(const QSqlDatabase &database)
+{
+    const QVariant handle = database.driver()->handle();
+    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+        ? *static_cast<sqlite3 *const *>(handle.constData())
+        : nullptr;
+}
+
+// Russian alphabetical order as a person sorts a list of names, taken from the Russian collation
+// rules themselves and not from the process locale: case is ignored and Ё stands with Е.
+int compareAlphabetically(void *, int leftBytes, const void *left, int rightBytes, const void *right)
+{
+    static const QCollator collator = [] {
+        QCollator russian{QLocale(QLocale::Russian, QLocale::Russia)};
+        russian.setCaseSensitivity(Qt::CaseInsensitive);
+        return russian;
+    }();
+    return collator.compare(QStringView(static_cast<const char16_t *>(left), leftBytes / 2),
+                            QStringView(static_cast<const char16_t *>(right), rightBytes / 2));
 }
 
 } // namespace
@@ -90,11 +112,21 @@ void Connection::openFile(const QString &fileName)
         throw DatabaseFile::openingError(fileName, db.lastError());
     m_fileName = fileName;
     try {
+        registerCollations();
         prepareFile();
     } catch (...) {
         close();
         throw;
     }
+}
+
+void Connection::registerCollations()
+{
+    sqlite3 *db = nativeHandle(database());
+    if (!db || sqlite3_create_collation(db, alphabeticCollation, SQLITE_UTF16, nullptr, compareAlphabetically)
+                   != SQLITE_OK)
+        throw DbError(QStringLiteral("Не удалось подготовить подключение к базе данных: "
+                                     "упорядочение по алфавиту недоступно"));
 }
 
 void Connection::prepareFile()
@@ -177,10 +209,7 @@ bool Connection::tableExists(const QString &table) const
 // being compiled for each question.
 bool Connection::columnExists(const QString &table, const QString &column) const
 {
-    const QVariant handle = database().driver()->handle();
-    sqlite3 *db = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-        ? *static_cast<sqlite3 *const *>(handle.constData())
-        : nullptr;
+    sqlite3 *db = nativeHandle(database());
     // SQLite would read a name only up to a NUL, and answers for the rowid, no declared column.
     if (!db || table.contains(QChar(0)) || column.contains(QChar(0))
         || column.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0)

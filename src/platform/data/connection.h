@@ -8,6 +8,11 @@
 
 struct ConnectionString;
 
+// The collation of the connection that orders texts alphabetically, as a person sorts a list of
+// names: "ORDER BY OperatorFIO COLLATE ALPHABETIC". It is registered on this program's connection
+// only, so it belongs in statements, never in the schema.
+inline constexpr char alphabeticCollation[] = "ALPHABETIC";
+
 // The one connection to the database file. Opening never creates a file: a missing file is
 // an error, so that a mistyped path cannot leave an empty database behind.
 class Connection : public QObject
@@ -50,6 +55,7 @@ signals:
 
 private:
     void openFile(const QString &fileName);
+    void registerCollations();
     void prepareFile();
     void checkContents();
 

@@ -49,18 +49,23 @@ int DatasetModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-QString DatasetModel::displayText(int row, int column) const
+int DatasetModel::currentRow() const
+{
+    return m_dataset ? m_dataset->recNo() : -1;
+}
+
+QVariant DatasetModel::cellValue(int row, int column) const
 {
     const int datasetColumn = m_dataset->columnIndex(m_columns.at(column).field);
-    return datasetColumn < 0 ? QString() : displayValue(m_dataset->value(row, datasetColumn));
+    return datasetColumn < 0 ? QVariant() : m_dataset->value(row, datasetColumn);
 }
 
 QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || !m_dataset || index.row() >= m_dataset->recordCount())
+    if (!index.isValid() || !m_dataset || index.row() >= rowCount())
         return {};
     if (role == Qt::DisplayRole)
-        return displayText(index.row(), index.column());
+        return displayValue(cellValue(index.row(), index.column()));
     if (role == Qt::TextAlignmentRole)
         return int(m_columns.at(index.column()).alignment);
     return {};

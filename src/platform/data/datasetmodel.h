@@ -31,13 +31,17 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // The model's row that stands for the dataset's current row, -1 when there is none.
+    virtual int currentRow() const;
+
 protected:
     // The dataset read its rows again: the default starts the model afresh, which closes an
     // open editor and forgets the current cell.
     virtual void datasetRowsReset();
+    // The value a cell shows: the dataset's stored value by default.
+    virtual QVariant cellValue(int row, int column) const;
 
 private:
-    QString displayText(int row, int column) const;
 
     QPointer<Dataset> m_dataset;
     QList<GridColumn> m_columns;

@@ -21,9 +21,10 @@ void Table::addLookupColumn(const LookupColumn &lookup)
     m_lookups.append(lookup);
 }
 
-void Table::setSort(const QString &column)
+void Table::setSort(const QString &column, TextOrder order)
 {
     m_sort = column;
+    m_sortOrder = order;
 }
 
 void Table::readSchema()
@@ -101,7 +102,10 @@ QString Table::selectStatement() const
     if (!m_sort.isEmpty()) {
         if (!m_declaredTypes.contains(m_sort.toLower()))
             throw DbError(QStringLiteral("В таблице %1 нет поля %2").arg(m_tableName, m_sort));
-        order.prepend(QStringLiteral("t.%1, ").arg(quotedIdentifier(m_sort)));
+        const QString collation = m_sortOrder == TextOrder::Alphabetic
+            ? QStringLiteral(" COLLATE %1").arg(QLatin1String(alphabeticCollation))
+            : QString();
+        order.prepend(QStringLiteral("t.%1%2, ").arg(quotedIdentifier(m_sort), collation));
     }
     return QStringLiteral("SELECT %1 FROM %2 t ORDER BY %3")
         .arg(select.join(QStringLiteral(", ")), quotedIdentifier(m_tableName), order);
@@ -161,6 +165,7 @@ void Table::append()
         open();
     m_buffer.clear();
     m_state = State::Insert;
+    emit bufferChanged();
     emit afterScroll();
 }
 
@@ -174,6 +179,7 @@ void Table::edit()
         if (m_declaredTypes.contains(columnName(column).toLower()))
             m_buffer.insert(columnName(column).toLower(), value(recNo(), column));
     m_state = State::Edit;
+    emit bufferChanged();
 }
 
 void Table::setValue(const QString &column, const QVariant &value)
@@ -185,6 +191,7 @@ void Table::setValue(const QString &column, const QVariant &value)
     if (type == m_declaredTypes.constEnd())
         throw DbError(QStringLiteral("В таблице %1 нет поля %2").arg(m_tableName, column));
     m_buffer.insert(key, coerceToKind(value, columnKindOf(type.value())));
+    emit bufferChanged();
 }
 
 Field Table::field(const QString &name) const
@@ -193,9 +200,29 @@ Field Table::field(const QString &name) const
         return Dataset::field(name);
     const QString key = name.toLower();
     const auto type = m_declaredTypes.constFind(key);
-    if (type == m_declaredTypes.constEnd())
-        return Dataset::field(name);
-    return Field(name, m_buffer.value(key), columnKindOf(type.value()));
+    if (type != m_declaredTypes.constEnd())
+        return Field(name, m_buffer.value(key), columnKindOf(type.value()));
+    for (const LookupColumn &lookup : m_lookups) {
+        if (lookup.name.compare(name, Qt::CaseInsensitive) == 0) {
+            const int column = columnIndex(name);
+            const ColumnKind kind = column >= 0 ? columnKind(column) : ColumnKind::Other;
+            return Field(name, fromStorage(lookedUpInBuffer(lookup), kind), kind);
+        }
+    }
+    return Dataset::field(name);
+}
+
+QVariant Table::lookedUpInBuffer(const LookupColumn &lookup) const
+{
+    const QVariant key = m_buffer.value(lookup.localKey.toLower());
+    if (key.isNull())
+        return {};
+    QSqlQuery query(connection()->database());
+    runStatement(query, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :key LIMIT 1")
+                            .arg(quotedIdentifier(lookup.resultColumn), quotedIdentifier(lookup.lookupTable),
+                                 quotedIdentifier(lookup.lookupKey)),
+                 {{QStringLiteral("key"), key}});
+    return query.next() ? query.value(0) : QVariant();
 }
 
 void Table::post()
@@ -240,10 +267,14 @@ void Table::post()
     m_state = State::Browse;
     m_buffer.clear();
     refresh();
+    emit bufferChanged();
 }
 
 void Table::cancel()
 {
+    if (m_state == State::Browse)
+        return;
     m_state = State::Browse;
     m_buffer.clear();
+    emit bufferChanged();
 }

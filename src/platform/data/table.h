@@ -23,6 +23,9 @@ class Table : public Dataset
 
 public:
     enum class State { Browse, Insert, Edit };
+    // How the texts of a sort column are ordered: by their character codes, or alphabetically as
+    // a person sorts a list of names (alphabeticCollation).
+    enum class TextOrder { Binary, Alphabetic };
 
     Table(Connection *connection, const QString &tableName, QObject *parent = nullptr);
 
@@ -32,7 +35,7 @@ public:
     void addLookupColumn(const LookupColumn &lookup);
     // Orders the rows by one of the table's own columns, then by key, from the next opening or
     // refresh on; an empty name orders them by key alone.
-    void setSort(const QString &column);
+    void setSort(const QString &column, TextOrder order = TextOrder::Binary);
     // Reads the rows a page at a time (see Dataset); for a table ordered by its key alone.
     using Dataset::setWindowed;
 
@@ -48,8 +51,14 @@ public:
     // Moves to the row with this key; false when there is none.
     bool locate(const QVariant &key);
 
-    // In the middle of an append or edit the field is read from the edit buffer.
+    // In the middle of an append or edit the field is read from the edit buffer; a looked-up
+    // column follows the key in the buffer.
     Field field(const QString &name) const override;
+
+signals:
+    // The row being appended or edited changed: it was started, a value of it was set, or it was
+    // posted or cancelled.
+    void bufferChanged();
 
 protected:
     void execSelect(QSqlQuery &query) override;
@@ -64,6 +73,7 @@ private:
     QVariant currentKey() const;
     int rowOfKey(const QVariant &key) const;
     void requireBrowse() const;
+    QVariant lookedUpInBuffer(const LookupColumn &lookup) const;
 
     QString m_tableName;
     QStringList m_columnsWanted;
@@ -71,6 +81,7 @@ private:
     QHash<QString, QString> m_declaredTypes; // lower-case column name → declared type
     QString m_keyColumn;
     QString m_sort;
+    TextOrder m_sortOrder = TextOrder::Binary;
     QString m_select; // the statement of the last opening, without its page limits
     State m_state = State::Browse;
     QHash<QString, QVariant> m_buffer; // lower-case column name → value

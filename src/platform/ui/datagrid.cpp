@@ -44,9 +44,9 @@ void DataGrid::setDatasetModel(DatasetModel *model)
 
 void DataGrid::showCurrentRow()
 {
-    if (!m_dataset || m_dataset->recNo() < 0 || m_following)
+    if (!m_dataset || m_model->currentRow() < 0 || m_following)
         return;
-    const QModelIndex index = m_model->index(m_dataset->recNo(), qMax(0, currentIndex().column()));
+    const QModelIndex index = m_model->index(m_model->currentRow(), qMax(0, currentIndex().column()));
     if (index.row() == currentIndex().row())
         return;
     m_following = true;
@@ -57,7 +57,7 @@ void DataGrid::showCurrentRow()
 
 void DataGrid::rowChosen(const QModelIndex &current)
 {
-    if (m_following || !m_dataset || !current.isValid() || current.row() == m_dataset->recNo())
+    if (m_following || !m_dataset || !current.isValid() || current.row() == m_model->currentRow())
         return;
     m_following = true;
     m_dataset->moveTo(current.row());
