@@ -77,6 +77,33 @@ ReportItem ReportItem::withFrame(FrameSides sides, qreal width) const
     return item;
 }
 
+ReportItem ReportItem::withShrinkToFit(qreal minimumPointSize) const
+{
+    ReportItem item = *this;
+    item.style.fit.minimumPointSize = minimumPointSize;
+    return item;
+}
+
+ReportItem ReportItem::asFigure() const
+{
+    ReportItem item = *this;
+    item.style.fit.figure = true;
+    return item;
+}
+
+ReportItem ReportItem::withGrowingBand() const
+{
+    ReportItem item = *this;
+    item.style.fit.growsBand = true;
+    return item;
+}
+
+bool ReportItem::isFigure() const
+{
+    const auto *field = std::get_if<DataField>(&content);
+    return style.fit.figure || (field && !field->pattern.isEmpty());
+}
+
 ReportLayout::ReportLayout(QPageLayout::Orientation orientation)
 {
     m_page.orientation = orientation;

@@ -57,12 +57,24 @@ struct Frame
     bool operator==(const Frame &) const = default;
 };
 
+// What an item may do when its text does not fit its rectangle; by default nothing, and the text
+// shows beyond the cell (and is listed among the report's overflows).
+struct TextFit
+{
+    qreal minimumPointSize = 0; // the font shrinks down to this size; 0: it never shrinks
+    bool figure = false; // never broken over lines, even in a wrapping item
+    bool growsBand = false; // wrapped text taller than the cell makes the cell and its band taller
+
+    bool operator==(const TextFit &) const = default;
+};
+
 struct ItemStyle
 {
     ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool wordWrap = false;
     Frame frame;
+    TextFit fit;
 
     bool operator==(const ItemStyle &) const = default;
 };
@@ -79,7 +91,8 @@ struct Caption
 };
 
 // A column of a row source: the detail band's row inside the detail band over that source,
-// the source's current row anywhere else. Numbers follow the pattern (see numberpattern.h).
+// the source's current row anywhere else. Numbers follow the pattern (see numberpattern.h); a
+// field with a pattern is a figure.
 struct DataField
 {
     QString source;
@@ -113,13 +126,19 @@ struct ReportItem
     [[nodiscard]] ReportItem withAlignment(Qt::Alignment alignment) const;
     [[nodiscard]] ReportItem withWordWrap(bool wrap = true) const;
     [[nodiscard]] ReportItem withFrame(FrameSides sides, qreal width = Frame().width) const;
+    [[nodiscard]] ReportItem withShrinkToFit(qreal minimumPointSize) const;
+    [[nodiscard]] ReportItem asFigure() const;
+    [[nodiscard]] ReportItem withGrowingBand() const;
+    // A data field with a number pattern, or an item marked as a figure.
+    bool isFigure() const;
 };
 
 enum class BandKind { Title, PageHeader, ColumnHeader, Detail, Summary, PageFooter };
 inline constexpr int bandKindCount = int(BandKind::PageFooter) + 1;
 
-// A horizontal strip of fixed height. Only the detail band has a source: it prints once per
-// row of it, and not at all when the source is missing or empty.
+// A horizontal strip, as high as its height unless an item that grows its band needs more. Only
+// the detail band has a source: it prints once per row of it, and not at all when the source is
+// missing or empty.
 struct ReportBand
 {
     qreal height = 0;

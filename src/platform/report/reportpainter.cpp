@@ -66,11 +66,8 @@ void paintText(QPainter &painter, const PreparedItem &item, const PaperToDevice 
         return;
     painter.setFont(item.style.font.toQFont());
     painter.setPen(Qt::black);
-    int flags = int(item.style.alignment) | Qt::TextDontClip;
-    if (item.style.wordWrap)
-        flags |= Qt::TextWordWrap;
     const QRectF area = item.rect.adjusted(reportTextPadding, 0, -reportTextPadding, 0);
-    painter.drawText(scale.rect(area), flags, item.text);
+    painter.drawText(scale.rect(area), reportTextFlags(item.style), item.text);
 }
 
 void paintPicture(QPainter &painter, const PreparedItem &item, const PaperToDevice &scale)
