@@ -1,29 +1,16 @@
 #include "sheetwriter.h"
 
-#include "platform/report/reportpainter.h"
-
-#include <QFontMetricsF>
-#include <QImage>
+#include "platform/report/textfit.h"
 
 namespace {
 
-constexpr qreal measuringDpi = 1200;
-constexpr qreal millimetresPerInch = 25.4;
 constexpr qreal numberWidth = 7;
 
 } // namespace
 
 qreal printedTextHeight(const QString &text, const QFont &font, qreal width)
 {
-    QImage device(1, 1, QImage::Format_Mono);
-    const int dotsPerMeter = qRound(measuringDpi * 1000 / millimetresPerInch);
-    device.setDotsPerMeterX(dotsPerMeter);
-    device.setDotsPerMeterY(dotsPerMeter);
-    const qreal toDots = measuringDpi / millimetresPerInch;
-    const QRectF bounds = QFontMetricsF(font, &device)
-                              .boundingRect(QRectF(0, 0, width * toDots, 1e6), Qt::TextWordWrap,
-                                            text);
-    return bounds.height() / toDots;
+    return printedTextSize(text, font, Qt::TextWordWrap, width).height();
 }
 
 SheetWriter::SheetWriter(ReportBand &band, qreal width, const ReportFont &font)
