@@ -202,11 +202,15 @@ private slots:
         QCOMPARE(orientation, QPageLayout::Landscape);
     }
 
-    void directPrintWithoutPrinterDoesNothing()
+    // A print that cannot happen sends nothing and says why, naming the printer.
+    void directPrintWithoutThePrinterSaysWhy()
     {
+        const PrintJob named{QStringLiteral("Журнал"), QStringLiteral("Kassa-3")};
+        QCOMPARE(printDirect(journalLayout(), named), QStringLiteral("Принтер «Kassa-3» не найден."));
         if (!QPrinterInfo::defaultPrinter().isNull())
             QSKIP("this machine has a default printer");
-        QVERIFY(!printDirect(journalLayout()));
+        QCOMPARE(printDirect(journalLayout(), {QStringLiteral("Журнал")}),
+                 QStringLiteral("Принтер по умолчанию не задан."));
     }
 };
 
