@@ -3,8 +3,12 @@
 #include "preparedreport.h"
 #include "reportpainter.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -31,6 +35,49 @@ QString sendToSystemPrinter(const PrintJob &job, const PagePainter &paint)
     if (!paint(printer) || printer.printerState() == QPrinter::Error)
         return QStringLiteral("Принтер «%1» не принял задание.").arg(info.printerName());
     return {};
+}
+
+// How the user last left a preview during the run; a first preview fills the screen and shows
+// the page at its width, where the figures can be read.
+struct PreviewView
+{
+    bool maximized = true;
+    QSize size;
+    QPrintPreviewWidget::ZoomMode zoomMode = QPrintPreviewWidget::FitToWidth;
+    qreal zoomFactor = 1;
+};
+
+PreviewView lastPreviewView;
+
+// The view is set through the dialog's own controls, as the user sets it, so that its toolbar
+// shows the fitting or the zoom factor that is in force.
+void applyZoom(QPrintPreviewDialog &dialog, const PreviewView &shown)
+{
+    if (shown.zoomMode == QPrintPreviewWidget::CustomZoom) {
+        auto *zoomFactor = dialog.findChild<QComboBox *>();
+        zoomFactor->setEditText(QString::number(shown.zoomFactor * 100, 'f', 1) + u'%');
+        emit zoomFactor->lineEdit()->editingFinished();
+        return;
+    }
+    const bool fitWidth = shown.zoomMode == QPrintPreviewWidget::FitToWidth;
+    dialog.findChild<QAction *>(fitWidth ? QStringLiteral("fitWidthAction")
+                                         : QStringLiteral("fitPageAction"))
+        ->trigger();
+}
+
+void applyView(QPrintPreviewDialog &dialog, const PreviewView &shown)
+{
+    if (shown.maximized || !shown.size.isValid())
+        dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    else
+        dialog.resize(shown.size);
+    applyZoom(dialog, shown);
+}
+
+PreviewView viewOf(const QPrintPreviewDialog &dialog, const QPrintPreviewWidget &view)
+{
+    return {dialog.isMaximized(), dialog.normalGeometry().size(), view.zoomMode(),
+            view.zoomFactor()};
 }
 
 } // namespace
@@ -77,7 +124,9 @@ void preview(const ReportLayout &layout, QWidget *parent, const QString &documen
     QPrintPreviewDialog dialog(&printer, parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&report](QPrinter *target) { paintReport(report, target); });
+    applyView(dialog, lastPreviewView);
     dialog.exec();
+    lastPreviewView = viewOf(dialog, *dialog.findChild<QPrintPreviewWidget *>());
 }
 
 QString printPages(const PrintJob &job, const PagePainter &paint)

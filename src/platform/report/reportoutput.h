@@ -60,7 +60,8 @@ private:
 // called: captions and sources are read at that moment.
 
 // A modal print preview on A4 in the layout's orientation; returns when it is closed. A print
-// from it carries the document's name.
+// from it carries the document's name. It opens as large as the screen allows at the page's
+// width, or as the user last left a preview during the run.
 void preview(const ReportLayout &layout, QWidget *parent = nullptr,
              const QString &documentName = {});
 // One copy on the job's printer: empty when it was sent, else why not (nothing printed).
