@@ -441,8 +441,8 @@ ReportLayout mKO4TL2Click(DocumentContext &context)
 const QList<DocumentCommand> &cashBookDocuments()
 {
     static const QList<DocumentCommand> commands{
-        {QStringLiteral("ko4"), QStringLiteral("КО4 КАС.КНИГА"), printKO4},
-        {QStringLiteral("ko4-shift"), QStringLiteral("КО4 КАС.КН.ОБЩ"), printKM4Com},
+        {QStringLiteral("ko4"), QStringLiteral("КО4 КАС.КНИГА"), printKO4, {}, QStringLiteral("КО-4")},
+        {QStringLiteral("ko4-shift"), QStringLiteral("КО4 КАС.КН.ОБЩ"), printKM4Com, {}, QStringLiteral("КО-4")},
         {QStringLiteral("ko4-blank"), QStringLiteral("KO4 (бланк)"), mKO4Click},
         {QStringLiteral("ko4-title1"), QStringLiteral("КО4 (тит.лист 1)"), mKO4TL1Click},
         {QStringLiteral("ko4-title2"), QStringLiteral("КО4 (тит.лист 2)"), mKO4TL2Click},

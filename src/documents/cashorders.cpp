@@ -487,8 +487,8 @@ ReportLayout mKO2Click(DocumentContext &context)
 const QList<DocumentCommand> &cashOrderDocuments()
 {
     static const QList<DocumentCommand> documents{
-        {QStringLiteral("ko1"), QStringLiteral("КО1 ПРИХ.К.ОРДЕР"), printKO1},
-        {QStringLiteral("ko2"), QStringLiteral("КО2 РАСХ.К.ОРДЕР"), printKO2},
+        {QStringLiteral("ko1"), QStringLiteral("КО1 ПРИХ.К.ОРДЕР"), printKO1, {}, QStringLiteral("КО-1")},
+        {QStringLiteral("ko2"), QStringLiteral("КО2 РАСХ.К.ОРДЕР"), printKO2, {}, QStringLiteral("КО-2")},
         {QStringLiteral("ko1-blank"), QStringLiteral("КО1 (бланк)"), mKO1Click},
         {QStringLiteral("ko2-blank"), QStringLiteral("КО2 (бланк)"), mKO2Click},
     };

@@ -10,6 +10,7 @@
 #include "documents/km7form.h"
 #include "documents/stationacts.h"
 #include "platform/report/reportoutput.h"
+#include "platform/ui/messages.h"
 
 namespace {
 
@@ -43,6 +44,18 @@ const DocumentCommand *printable(const QString &name, DocumentContext &context)
 {
     const DocumentCommand *command = findDocument(name);
     return command && (!command->applies || command->applies(context)) ? command : nullptr;
+}
+
+QString notPrintedText(const QString &reason, const QStringList &jobNames)
+{
+    return QStringLiteral("%1\nНе напечатаны:\n%2").arg(reason, jobNames.join(u'\n'));
+}
+
+// Empty when the document went to the printer, else why not.
+QString printDocument(const DocumentCommand &command, DocumentContext &context)
+{
+    const ReportLayout layout = command.prepare(context);
+    return printDirect(layout, {printJobName(command, context), context.printer});
 }
 
 } // namespace
@@ -121,14 +134,41 @@ OutputMode outputForSender(const QObject *sender, const QObject *barButton)
     return sender == barButton ? OutputMode::Preview : OutputMode::Print;
 }
 
+QString printJobName(const QString &form, const DocumentContext &context, bool shiftWide)
+{
+    const QString document = shiftWide ? form
+                                       : QStringLiteral("%1 ККМ %2").arg(form).arg(context.kassa);
+    QStringList parts{document};
+    // A new shift has no number until the cashier types it.
+    if (!context.shift.number.isEmpty())
+        parts.append(QStringLiteral("смена %1").arg(context.shift.number));
+    if (!context.shift.date.isEmpty())
+        parts.append(context.shift.date);
+    return parts.join(QStringLiteral(", "));
+}
+
+QString printJobName(const DocumentCommand &command, const DocumentContext &context)
+{
+    if (command.form.isEmpty())
+        return command.caption;
+    return printJobName(command.form, context, shiftWideSequence().contains(command.name));
+}
+
+void printWithReport(const ReportLayout &layout, const PrintJob &job)
+{
+    const QString reason = printDirect(layout, job);
+    if (!reason.isEmpty())
+        showError(notPrintedText(reason, {job.documentName}));
+}
+
 void outputDocument(const DocumentCommand &command, DocumentContext &context, OutputMode mode,
                     QWidget *parent)
 {
     const ReportLayout layout = command.prepare(context);
     if (mode == OutputMode::Preview)
-        preview(layout, parent);
+        preview(layout, parent, printJobName(command, context));
     else
-        printDirect(layout);
+        printWithReport(layout, {printJobName(command, context), context.printer});
 }
 
 QList<PreparedReport> prepareDocuments(const QStringList &names, DocumentContext &context)
@@ -160,8 +200,19 @@ QStringList registerSetSequence()
 
 void printAll(DocumentContext &context, bool firstRegister, bool shiftCompleteOrAccepted)
 {
+    QList<const DocumentCommand *> commands;
     for (const QString &name : printAllSequence(firstRegister, shiftCompleteOrAccepted)) {
         if (const DocumentCommand *command = printable(name, context))
-            outputDocument(*command, context, OutputMode::Print);
+            commands.append(command);
+    }
+    for (qsizetype i = 0; i < commands.size(); ++i) {
+        const QString reason = printDocument(*commands.at(i), context);
+        if (reason.isEmpty())
+            continue;
+        QStringList notPrinted;
+        for (qsizetype j = i; j < commands.size(); ++j)
+            notPrinted.append(printJobName(*commands.at(j), context));
+        showError(notPrintedText(reason, notPrinted));
+        return;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/report/preparedreport.h"
 #include "platform/report/reportlayout.h"
+#include "platform/report/reportoutput.h"
 
 #include <QStringList>
 
@@ -57,6 +58,8 @@ struct DocumentContext
     // Stores the closing balances of an open shift before a document reads them; empty where
     // nothing may be written (the export program).
     std::function<void()> recomputeBalances = {};
+    // Where direct printing goes: the printer of this name, the default printer when empty.
+    QString printer = {};
 };
 
 // The common first steps of a register's document: reopens the station's requisites and the
@@ -82,6 +85,8 @@ struct DocumentCommand
     // Whether there is anything to print for the context (a refund act of a register without
     // refunds has nothing); empty when the document always prints.
     std::function<bool(DocumentContext &)> applies = {};
+    // The form's name as printed on it ("КМ-6"), for the print queue; the caption where empty.
+    QString form = {};
 };
 
 // Every document that exists, in the order of the export program's list.
@@ -96,8 +101,16 @@ enum class OutputMode { Preview, Print };
 // button, the correction act window) prints directly.
 OutputMode outputForSender(const QObject *sender, const QObject *barButton);
 
+// What the print queue shows for a document: the form, the register for a register's own
+// documents, the shift's number and date ("КМ-6 ККМ 2, смена 1453, 13.12.2026").
+QString printJobName(const QString &form, const DocumentContext &context, bool shiftWide = false);
+QString printJobName(const DocumentCommand &command, const DocumentContext &context);
+// Prints the layout directly; a print that cannot happen is said in a box naming the document,
+// the printer and the reason.
+void printWithReport(const ReportLayout &layout, const PrintJob &job);
+
 // Prepares the document and previews it modally over parent, or prints it on the default
-// printer (nothing when there is none).
+// printer (a box says so when it cannot).
 void outputDocument(const DocumentCommand &command, DocumentContext &context, OutputMode mode,
                     QWidget *parent = nullptr);
 // The named documents that exist and apply to the context, prepared and laid out in order. Each
@@ -111,5 +124,6 @@ QStringList printAllSequence(bool firstRegister, bool shiftCompleteOrAccepted);
 // The shift-wide part of print-all, and the register's own part.
 QStringList shiftWideSequence();
 QStringList registerSetSequence();
-// Prints directly those of the sequence that exist.
+// Prints directly those of the sequence that exist. A document that cannot be sent stops the
+// sequence, and a box names it and those after it: none is printed.
 void printAll(DocumentContext &context, bool firstRegister, bool shiftCompleteOrAccepted);

@@ -439,13 +439,19 @@ ReportLayout prepareKM3(DocumentContext &context, bool cash, const QList<RefundR
     return layout;
 }
 
+QString km3JobName(const DocumentContext &context, bool cash)
+{
+    return printJobName(cash ? QStringLiteral("КМ-3 нал.") : QStringLiteral("КМ-3 безнал."),
+                        context);
+}
+
 void printOneKM3(DocumentContext &context, bool cash, OutputMode mode, QWidget *parent)
 {
     const ReportLayout layout = prepareKM3(context, cash, xVozvratReceipts(context.dm));
     if (mode == OutputMode::Preview)
-        preview(layout, parent);
+        preview(layout, parent, km3JobName(context, cash));
     else
-        printDirect(layout);
+        printWithReport(layout, {km3JobName(context, cash), context.printer});
 }
 
 const QList<DocumentCommand> &km3Documents()

@@ -23,6 +23,8 @@ ReportLayout qrKM3BLBNAL();
 // the Z-report's refund total in words.
 ReportLayout prepareKM3(DocumentContext &context, bool cash, const QList<RefundReceipt> &receipts);
 
+// The cash or the card act of the register in the print queue.
+QString km3JobName(const DocumentContext &context, bool cash);
 // One act from the scratch rows as the refund window left them, previewed or printed.
 void printOneKM3(DocumentContext &context, bool cash, OutputMode mode, QWidget *parent = nullptr);
 

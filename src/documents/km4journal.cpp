@@ -273,7 +273,7 @@ ReportLayout mKM4TLClick(DocumentContext &context)
 const QList<DocumentCommand> &journalDocuments()
 {
     static const QList<DocumentCommand> commands{
-        {QStringLiteral("km4"), QStringLiteral("КМ4 ЖУРН.КАС-ОП"), btnKM4Click},
+        {QStringLiteral("km4"), QStringLiteral("КМ4 ЖУРН.КАС-ОП"), btnKM4Click, {}, QStringLiteral("КМ-4")},
         {QStringLiteral("km4-title"), QStringLiteral("КМ4 (тит.лист)"), mKM4TLClick},
     };
     return commands;

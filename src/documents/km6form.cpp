@@ -432,7 +432,7 @@ ReportLayout mKM6Click(DocumentContext &context)
 const QList<DocumentCommand> &km6Documents()
 {
     static const QList<DocumentCommand> documents{
-        {QStringLiteral("km6"), QStringLiteral("КМ6 СПР.ОТЧЕТ"), printKM6},
+        {QStringLiteral("km6"), QStringLiteral("КМ6 СПР.ОТЧЕТ"), printKM6, {}, QStringLiteral("КМ-6")},
         {QStringLiteral("km6-blank"), QStringLiteral("KM6 (бланк)"), mKM6Click},
     };
     return documents;

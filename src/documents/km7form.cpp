@@ -232,7 +232,7 @@ ReportLayout mKM7Click(DocumentContext &context)
 const QList<DocumentCommand> &km7Documents()
 {
     static const QList<DocumentCommand> documents{
-        {QStringLiteral("km7"), QStringLiteral("KM7 СВЕДЕН.ОБЩ"), PrintKM7},
+        {QStringLiteral("km7"), QStringLiteral("KM7 СВЕДЕН.ОБЩ"), PrintKM7, {}, QStringLiteral("КМ-7")},
         {QStringLiteral("km7-blank"), QStringLiteral("KM7 (бланк)"), mKM7Click},
     };
     return documents;

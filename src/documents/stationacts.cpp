@@ -360,8 +360,10 @@ ReportLayout printKorInkassVn(DocumentContext &context)
 const QList<DocumentCommand> &stationActDocuments()
 {
     static const QList<DocumentCommand> documents{
-        {QStringLiteral("revenue-act"), QStringLiteral("АКТ-Нал/БНал"), printKAkt},
-        {QStringLiteral("correction-appendix"), QStringLiteral("Кор.ИНКАС/Внос"), printKorInkassVn},
+        {QStringLiteral("revenue-act"), QStringLiteral("АКТ-Нал/БНал"), printKAkt, {},
+         QStringLiteral("Акт об определении выручки")},
+        {QStringLiteral("correction-appendix"), QStringLiteral("Кор.ИНКАС/Внос"), printKorInkassVn, {},
+         QStringLiteral("Приложение к акту об определении выручки")},
         {QStringLiteral("transfer"), QStringLiteral("ВНОС/ВЫНОС(ОБЩ)"), btnAktPerenosClick},
         {QStringLiteral("transfer-blank"), QStringLiteral("ПЕРЕНОС (бланк)"), mPERENOSClick},
     };

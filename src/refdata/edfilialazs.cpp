@@ -4,14 +4,15 @@
 #include "db/datamodule.h"
 
 #include "platform/jpeg/jpegimage.h"
+#include "platform/report/reportoutput.h"
 #include "platform/ui/focuschain.h"
+#include "platform/ui/messages.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 
 namespace {
@@ -216,13 +217,9 @@ QImage TfEdFILIALAZS::requisitesSheet()
 }
 
 // The sheet comes out at the size the window has on screen, smaller only when the page is.
-bool TfEdFILIALAZS::printRequisites()
+bool TfEdFILIALAZS::paintRequisites(QPrinter &printer)
 {
-    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-    if (defaultPrinter.isNull())
-        return false;
     const QImage sheet = requisitesSheet();
-    QPrinter printer(defaultPrinter, QPrinter::HighResolution);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -233,4 +230,13 @@ bool TfEdFILIALAZS::printRequisites()
         size.scale(page, Qt::KeepAspectRatio);
     painter.drawImage(QRectF(QPointF(0, 0), size), sheet);
     return painter.end();
+}
+
+bool TfEdFILIALAZS::printRequisites()
+{
+    const QString reason = printPages({QStringLiteral("Реквизиты АЗС")},
+                                      [this](QPrinter &printer) { return paintRequisites(printer); });
+    if (!reason.isEmpty())
+        showError(QStringLiteral("%1\nРеквизиты АЗС не напечатаны.").arg(reason));
+    return reason.isEmpty();
 }

@@ -6,6 +6,7 @@
 class FocusChain;
 class QCheckBox;
 class QLabel;
+class QPrinter;
 class QPushButton;
 class RowEditor;
 class TfDM;
@@ -28,7 +29,7 @@ public:
     // The window's image as the sheet prints it: without the two prompts and the confirm
     // button, which show again afterwards. The window need not be on screen.
     QImage requisitesSheet();
-    // Prints the sheet on the default printer; false, with nothing done, when there is none.
+    // Prints the sheet on the default printer; false, said in a box, when it cannot.
     bool printRequisites();
 
     void btnFILIALSAVEClick();
@@ -50,6 +51,7 @@ protected:
 private:
     void buildFields();
     void buildFooter();
+    bool paintRequisites(QPrinter &printer);
 
     TfDM *m_dm;
     RowEditor *m_row = nullptr;

@@ -815,13 +815,15 @@ QList<ReportLayout> printKM3(TfKM3 &window, DocumentContext &context)
     const qint32 idZ = zActive.isEmpty() ? 0 : zActive.field(QStringLiteral("idZ")).asInteger();
     openRequisites(context.dm);
     QList<ReportLayout> acts;
+    QStringList jobNames;
     for (const bool cash : {true, false}) {
         if (refundTotal(context, cash) > 0) {
             loadXVozvrat(context.dm, idZ, cash);
             acts.append(prepareKM3(context, cash, xVozvratReceipts(context.dm)));
+            jobNames.append(km3JobName(context, cash));
         }
     }
-    for (const ReportLayout &act : std::as_const(acts))
-        printDirect(act);
+    for (qsizetype i = 0; i < acts.size(); ++i)
+        printWithReport(acts.at(i), {jobNames.at(i), context.printer});
     return acts;
 }

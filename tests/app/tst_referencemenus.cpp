@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/passwordwindow.h"
+#include "platform/report/reportoutput.h"
 #include "refdata/edfilialazs.h"
 #include "refdata/edkkm.h"
 #include "refdata/edpersonal.h"
@@ -169,8 +170,10 @@ private slots:
     {
         Desk desk;
         Answerer answerer(&desk.password, Answerer::Right);
+        PrintRecorder printed;
         desk.item("РЕКВИЗИТЫ", "ПЕЧАТАТЬ")->trigger();
         QVERIFY(answerer.opened.isEmpty());
+        QCOMPARE(printed.documentNames(), QStringList{QStringLiteral("Реквизиты АЗС")});
         QVERIFY(!desk.requisites.isVisible());
         for (QWidget *control : std::initializer_list<QWidget *>{desk.requisites.lblFILIALINP,
                                                                  desk.requisites.lblFILIALSAVE,

@@ -1,6 +1,9 @@
 #include "documents/documentcommands.h"
+#include "platform/report/reportoutput.h"
+#include "platform/ui/messages.h"
 #include "support/shiftfixture.h"
 
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -14,7 +17,39 @@ private slots:
     void printAllOrder_data();
     void printAllOrder();
     void documentsInOneFileKeepTheirOwnRows();
+    void printJobsNameTheirDocuments();
+    void printThatCannotHappenIsSaid_data();
+    void printThatCannotHappenIsSaid();
+    void printAllStopsAtARefusedDocumentAndSaysWhatIsLeft();
 };
+
+namespace {
+
+// A shift of three registers, each with its Z-report.
+struct ThreeRegisters
+{
+    ThreeRegisters()
+    {
+        shift = fixture.addShift(QDate(2026, 12, 13), QStringLiteral("1453"));
+        for (int kassa = 1; kassa <= 3; ++kassa)
+            fixture.addZReport(shift, kassa, {{"NZ", 100 + kassa}, {"ZDate", closed}});
+    }
+    DocumentContext context(int kassa) { return fixture.context(shift, kassa); }
+
+    const QDateTime closed{QDate(2026, 12, 13), QTime(20, 0)};
+    ShiftFixture fixture;
+    qint32 shift = 0;
+};
+
+QStringList jobNames(const QStringList &documents)
+{
+    QStringList names;
+    for (const QString &document : documents)
+        names.append(document + QStringLiteral(", смена 1453, 13.12.2026"));
+    return names;
+}
+
+} // namespace
 
 void TestDocumentCommands::namesAreUniqueAndFound()
 {
@@ -80,6 +115,75 @@ void TestDocumentCommands::documentsInOneFileKeepTheirOwnRows()
         QVERIFY(!texts.split(u'\n').contains(numbers.at(1 - i)));
         QVERIFY(texts.contains(i == 0 ? QStringLiteral("Одна тысяча") : QStringLiteral("Две тысячи")));
     }
+}
+
+// The queue shows what each job is: the form, the register for a register's own documents, the
+// shift's number and date.
+void TestDocumentCommands::printJobsNameTheirDocuments()
+{
+    ThreeRegisters shift;
+    MessageRecorder messages;
+    PrintRecorder printed;
+    DocumentContext first = shift.context(1);
+    printAll(first, true, true);
+    DocumentContext second = shift.context(2);
+    printAll(second, false, true);
+    QCOMPARE(printed.documentNames(),
+             jobNames({"КМ-7", "КО-4", "КМ-6 ККМ 1", "КО-4 ККМ 1", "КО-1 ККМ 1", "КО-2 ККМ 1",
+                       "КМ-6 ККМ 2", "КО-4 ККМ 2", "КО-1 ККМ 2", "КО-2 ККМ 2"}));
+    QCOMPARE(messages.texts(), QStringList());
+}
+
+void TestDocumentCommands::printThatCannotHappenIsSaid_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no default printer") << QString() << "Принтер по умолчанию не задан.";
+    QTest::newRow("no such printer") << "Kassa-3" << "Принтер «Kassa-3» не найден.";
+}
+
+// With no printer to take them, a panel's button and print-all say which documents were not
+// printed and why, and go no further.
+void TestDocumentCommands::printThatCannotHappenIsSaid()
+{
+    QFETCH(QString, printer);
+    QFETCH(QString, reason);
+    if (printer.isEmpty() && !QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer");
+    ThreeRegisters shift;
+    MessageRecorder messages;
+    DocumentContext context = shift.context(2);
+    context.printer = printer;
+
+    outputDocument(*findDocument(QStringLiteral("km6")), context, OutputMode::Print);
+    QCOMPARE(messages.messages().size(), 1);
+    QCOMPARE(messages.messages().first().first, MessageKind::Error);
+    QCOMPARE(messages.texts().first(),
+             reason + "\nНе напечатаны:\n" + jobNames({"КМ-6 ККМ 2"}).join(u'\n'));
+
+    messages.clear();
+    printAll(context, false, true);
+    QCOMPARE(messages.texts(),
+             QStringList(reason + "\nНе напечатаны:\n"
+                         + jobNames({"КМ-6 ККМ 2", "КО-4 ККМ 2", "КО-1 ККМ 2", "КО-2 ККМ 2"})
+                               .join(u'\n')));
+}
+
+// A document the printer refuses stops print-all: the box names it and those not sent after it,
+// not those already printed.
+void TestDocumentCommands::printAllStopsAtARefusedDocumentAndSaysWhatIsLeft()
+{
+    ThreeRegisters shift;
+    MessageRecorder messages;
+    PrintRecorder printed;
+    printed.refused = jobNames({"КО-4 ККМ 1"});
+    printed.refusal = QStringLiteral("Принтер «Kassa» не принял задание.");
+    DocumentContext context = shift.context(1);
+    printAll(context, true, true);
+    QCOMPARE(printed.documentNames(), jobNames({"КМ-7", "КО-4", "КМ-6 ККМ 1", "КО-4 ККМ 1"}));
+    QCOMPARE(messages.texts(),
+             QStringList("Принтер «Kassa» не принял задание.\nНе напечатаны:\n"
+                         + jobNames({"КО-4 ККМ 1", "КО-1 ККМ 1", "КО-2 ККМ 1"}).join(u'\n')));
 }
 
 QTEST_MAIN(TestDocumentCommands)

@@ -4,7 +4,9 @@
 #include "support/station.h"
 #include "typing.h"
 
+#include "platform/report/reportoutput.h"
 #include "platform/ui/focuschain.h"
+#include "platform/ui/messages.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -218,9 +220,24 @@ private slots:
         QCOMPARE(sheet, desk.editor.grab().toImage());
         QVERIFY(sheet != withThem);
         QCOMPARE(desk.editor.isVisible(), shown);
+    }
 
-        if (QPrinterInfo::defaultPrinter().isNull())
-            QVERIFY(!desk.editor.printRequisites());
+    // The printout goes out as one job that the queue names; without a printer a box says so.
+    void theRequisitesPrintoutSaysWhenItCannotPrint()
+    {
+        Desk desk;
+        {
+            PrintRecorder printed;
+            QVERIFY(desk.editor.printRequisites());
+            QCOMPARE(printed.documentNames(), QStringList{QStringLiteral("Реквизиты АЗС")});
+        }
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("this machine has a default printer");
+        MessageRecorder messages;
+        QVERIFY(!desk.editor.printRequisites());
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral(
+                     "Принтер по умолчанию не задан.\nРеквизиты АЗС не напечатаны.")});
     }
 };
 

@@ -4,6 +4,7 @@
 #include "refunds/km3.h"
 #include "zreport/loadedshift.h"
 
+#include "platform/report/reportoutput.h"
 #include "platform/ui/datagrid.h"
 
 #include <QAbstractItemModel>
@@ -468,11 +469,14 @@ void TestKM3::printKM3PrintsTheKindsOfAnAcceptedWindow_data()
     QTest::addColumn<double>("card");
     QTest::addColumn<bool>("accept");
     QTest::addColumn<QStringList>("kinds");
+    QTest::addColumn<QStringList>("jobs");
     const QString cashKind = QStringLiteral("ПО НЕИСПОЛЬЗОВАННЫМ КАССОВЫМ ЧЕКАМ (НАЛ.РАСЧЕТ)");
     const QString cardKind = QStringLiteral("ПО НЕИСПОЛЬЗОВАННЫМ КАССОВЫМ ЧЕКАМ (Б/НАЛ.РАСЧЕТ)");
-    QTest::newRow("both kinds") << 150.5 << 70.0 << true << QStringList{cashKind, cardKind};
-    QTest::newRow("card only") << 0.0 << 70.0 << true << QStringList{cardKind};
-    QTest::newRow("cancelled") << 150.5 << 70.0 << false << QStringList();
+    QTest::newRow("both kinds") << 150.5 << 70.0 << true << QStringList{cashKind, cardKind}
+                                << QStringList{"КМ-3 нал. ККМ ", "КМ-3 безнал. ККМ "};
+    QTest::newRow("card only") << 0.0 << 70.0 << true << QStringList{cardKind}
+                               << QStringList{"КМ-3 безнал. ККМ "};
+    QTest::newRow("cancelled") << 150.5 << 70.0 << false << QStringList() << QStringList();
 }
 
 void TestKM3::printKM3PrintsTheKindsOfAnAcceptedWindow()
@@ -481,6 +485,7 @@ void TestKM3::printKM3PrintsTheKindsOfAnAcceptedWindow()
     QFETCH(double, card);
     QFETCH(bool, accept);
     QFETCH(QStringList, kinds);
+    QFETCH(QStringList, jobs);
     RefundDesk desk(cash, card);
     desk.addStored(desk.idZ, false, QStringLiteral("2001"), 70);
     if (cash > 0) {
@@ -496,9 +501,14 @@ void TestKM3::printKM3PrintsTheKindsOfAnAcceptedWindow()
     });
     DocumentContext context = desk.context();
 
+    PrintRecorder printed;
     const QList<ReportLayout> acts = printKM3(window, context);
     QCOMPARE(operatorAction.shown, 1);
     QCOMPARE(acts.size(), kinds.size());
+    QCOMPARE(printed.jobs().size(), jobs.size());
+    for (int i = 0; i < jobs.size(); ++i)
+        QVERIFY2(printed.documentNames().at(i).startsWith(jobs.at(i)),
+                 qPrintable(printed.documentNames().at(i)));
     for (int i = 0; i < acts.size(); ++i)
         QVERIFY(pageTexts(prepareReport(acts.at(i))).contains(kinds.at(i)));
     if (kinds.size() == 2) {

@@ -4,6 +4,7 @@
 #include "support/shiftfixture.h"
 
 #include "platform/data/money.h"
+#include "platform/report/reportoutput.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messages.h"
 
@@ -441,10 +442,15 @@ private slots:
             }
         });
         watch.start(20);
+        PrintRecorder printed;
         QTest::mouseClick(act.Button1, Qt::LeftButton);
         watch.stop();
 
         QCOMPARE(previews, QStringList());
+        QCOMPARE(printed.jobs().size(), 1);
+        QVERIFY2(printed.documentNames().first().startsWith(
+                     QStringLiteral("Акт об определении выручки ККМ ")),
+                 qPrintable(printed.documentNames().first()));
         QVERIFY(act.isVisible());
         QCOMPARE(shift.station.dm->adoqKAkt.field(QStringLiteral("nakt")).asString(), "17");
         QCOMPARE(main.lastOpenedZ.manufacturerNumber, QStringLiteral("00112233"));

@@ -2,20 +2,32 @@
 #include "platform/report/reportlayout.h"
 #include "platform/report/reportoutput.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
 constexpr qreal pointsPerMm = 72 / 25.4;
+
+QToolButton *zoomInButton(QPrintPreviewDialog *dialog)
+{
+    for (QToolButton *button : dialog->findChildren<QToolButton *>()) {
+        if (button->defaultAction() && button->defaultAction()->text() == QLatin1String("Zoom in"))
+            return button;
+    }
+    return nullptr;
+}
 
 // A landscape journal: a heading, a framed column header and one framed line per row, enough
 // rows for two pages.
@@ -202,11 +214,62 @@ private slots:
         QCOMPARE(orientation, QPageLayout::Landscape);
     }
 
-    void directPrintWithoutPrinterDoesNothing()
+    // A print that cannot happen sends nothing and says why, naming the printer.
+    void directPrintWithoutThePrinterSaysWhy()
     {
+        const PrintJob named{QStringLiteral("Журнал"), QStringLiteral("Kassa-3")};
+        QCOMPARE(printDirect(journalLayout(), named), QStringLiteral("Принтер «Kassa-3» не найден."));
         if (!QPrinterInfo::defaultPrinter().isNull())
             QSKIP("this machine has a default printer");
-        QVERIFY(!printDirect(journalLayout()));
+        QCOMPARE(printDirect(journalLayout(), {QStringLiteral("Журнал")}),
+                 QStringLiteral("Принтер по умолчанию не задан."));
+    }
+
+    // The first preview fills the screen's free area and shows the page at its width; the next
+    // one opens as the user left the last: its size and zoom.
+    void previewOpensLargeAndKeepsTheUsersView()
+    {
+        struct View
+        {
+            bool maximized;
+            QSize frameSize;
+            QSize size;
+            QPrintPreviewWidget::ZoomMode zoomMode;
+            qreal zoomFactor;
+        };
+        QList<View> seen;
+        QSize available;
+        qreal chosenZoom = 0;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *view = dialog->findChild<QPrintPreviewWidget *>();
+            available = dialog->screen()->availableGeometry().size();
+            seen.append({dialog->isMaximized(), dialog->frameGeometry().size(), dialog->size(),
+                         view->zoomMode(), view->zoomFactor()});
+            if (seen.size() == 1) {
+                zoomInButton(dialog)->click();
+                chosenZoom = view->zoomFactor();
+                dialog->showNormal();
+                dialog->resize(640, 480);
+            }
+            dialog->reject();
+        });
+        poll.start();
+        preview(journalLayout());
+        preview(journalLayout());
+        QCOMPARE(seen.size(), 2);
+        QVERIFY(seen.first().maximized);
+        QCOMPARE(seen.first().frameSize, available);
+        QCOMPARE(seen.first().zoomMode, QPrintPreviewWidget::FitToWidth);
+        QVERIFY(!seen.last().maximized);
+        QCOMPARE(seen.last().size, QSize(640, 480));
+        QCOMPARE(seen.last().zoomMode, QPrintPreviewWidget::CustomZoom);
+        QVERIFY(chosenZoom > seen.first().zoomFactor);
+        QVERIFY(qAbs(seen.last().zoomFactor - chosenZoom) < 0.001);
     }
 };
 
