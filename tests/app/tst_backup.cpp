@@ -202,23 +202,23 @@ void TestBackup::failedCopyKeepsThePreviousOne()
 
 void TestBackup::refusesCopyOntoItself_data()
 {
-    // "$" stands for the test's folder; the working folder is $/work, which holds the database.
+    // "$" stands for the test's folder; the working folder is $/station, which holds the database.
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("refused");
 
     const QString bare = QStringLiteral("AZSVELMORAN.mdb");
-    const QString full = QStringLiteral("$/work/AZSVELMORAN.mdb");
-    QTest::newRow("bare name, absolute folder") << bare << "$/work" << true;
-    QTest::newRow("bare name, trailing separator") << bare << "$/work/" << true;
+    const QString full = QStringLiteral("$/station/AZSVELMORAN.mdb");
+    QTest::newRow("bare name, absolute folder") << bare << "$/station" << true;
+    QTest::newRow("bare name, trailing separator") << bare << "$/station/" << true;
     QTest::newRow("bare name, dot") << bare << "." << true;
     QTest::newRow("bare name, dot and separator") << bare << "./" << true;
-    QTest::newRow("bare name, through the parent") << bare << "../work" << true;
-    QTest::newRow("full path, same folder") << full << "$/work" << true;
-    QTest::newRow("full path, dot-dot inside") << full << "$/copy/../work" << true;
-    QTest::newRow("full path, doubled separator") << full << "$//work" << true;
-    QTest::newRow("full path, symbolic link") << full << "$/link-to-work" << true;
-    QTest::newRow("bare name, symbolic link") << bare << "$/link-to-work/" << true;
+    QTest::newRow("bare name, through the parent") << bare << "../station" << true;
+    QTest::newRow("full path, same folder") << full << "$/station" << true;
+    QTest::newRow("full path, dot-dot inside") << full << "$/copy/../station" << true;
+    QTest::newRow("full path, doubled separator") << full << "$//station" << true;
+    QTest::newRow("full path, symbolic link") << full << "$/link-to-station" << true;
+    QTest::newRow("bare name, symbolic link") << bare << "$/link-to-station/" << true;
     // Another folder, however it is reached, still takes the copy.
     QTest::newRow("bare name, another folder through the parent") << bare << "../copy" << false;
     QTest::newRow("full path, link to another folder") << full << "$/link-to-copy" << false;
@@ -234,13 +234,13 @@ void TestBackup::refusesCopyOntoItself()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(QDir(dir.path()).mkpath("work") && QDir(dir.path()).mkpath("copy"));
-    QVERIFY(QFile::link(dir.filePath("work"), dir.filePath("link-to-work")));
+    QVERIFY(QDir(dir.path()).mkpath("station") && QDir(dir.path()).mkpath("copy"));
+    QVERIFY(QFile::link(dir.filePath("station"), dir.filePath("link-to-station")));
     QVERIFY(QFile::link(dir.filePath("copy"), dir.filePath("link-to-copy")));
-    const QString database = freshDatabase(dir.filePath("work"));
+    const QString database = freshDatabase(dir.filePath("station"));
     const QByteArray before = readFile(database);
     const QString workingFolder = QDir::currentPath();
-    QDir::setCurrent(dir.filePath("work"));
+    QDir::setCurrent(dir.filePath("station"));
     QString reason;
     const bool copied = copyFileToDir(QString(source).replace(u'$', dir.path()),
                                       QString(folder).replace(u'$', dir.path()), &reason);
@@ -248,7 +248,7 @@ void TestBackup::refusesCopyOntoItself()
 
     QCOMPARE(copied, !refused);
     QCOMPARE(readFile(database), before);
-    QCOMPARE(QDir(dir.filePath("work")).entryList(QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(dir.filePath("station")).entryList(QDir::Files | QDir::Hidden),
              QStringList{"AZSVELMORAN.mdb"});
     if (refused) {
         QVERIFY2(reason.contains(QStringLiteral("сам файл базы данных")), qPrintable(reason));
