@@ -27,6 +27,15 @@ const QImage &measuringDevice()
     return device;
 }
 
+// The padding keeps text off a cell's side lines. Centred text is painted about the cell's
+// middle, so without side lines it may take the padding as well and still stay between the
+// cell's edges: a quotation mark or "20" in a narrow cell of a date line.
+bool mayUsePadding(const ItemStyle &style)
+{
+    return (style.alignment & Qt::AlignHCenter)
+           && !(style.frame.sides & (FrameSide::Left | FrameSide::Right));
+}
+
 class CellFitter
 {
 public:
@@ -34,6 +43,7 @@ public:
         : m_text(text)
         , m_style(style)
         , m_room(cellSize.width() - 2 * reportTextPadding, cellSize.height())
+        , m_widthLimit(m_room.width() + (mayUsePadding(style) ? 2 * reportTextPadding : 0))
     {}
 
     QSizeF measure(int steps, bool wrap) const
@@ -47,7 +57,7 @@ public:
     Overflows overflows(const QSizeF &size) const
     {
         Overflows result;
-        if (size.width() > m_room.width() + tolerance)
+        if (size.width() > m_widthLimit + tolerance)
             result |= Overflow::TooWide;
         if (size.height() > m_room.height() + tolerance)
             result |= Overflow::TooTall;
@@ -92,6 +102,7 @@ private:
     const QString &m_text;
     const ItemStyle &m_style;
     const QSizeF m_room;
+    const qreal m_widthLimit;
 };
 
 } // namespace
@@ -117,6 +128,9 @@ FittedText fitText(const QString &text, const ItemStyle &style, const QSizeF &ce
     if (text.isEmpty())
         return fitted;
     const CellFitter fitter(text, style, cellSize);
+    // A cell laid out to wrap keeps its own size while its text fits wrapped.
+    if (fitted.wordWrap && !fitter.overflows(fitter.measure(fitter.naturalSize(), true)))
+        return fitted;
     if (const std::optional<int> size = fitter.largestFittingSize(false)) {
         fitted.font = fitter.fontAt(*size);
         return fitted;

@@ -4,7 +4,8 @@
 
 #include <QSizeF>
 
-// The clear space in millimetres kept between a cell's left and right edges and its text.
+// The clear space in millimetres kept between a cell's left and right edges and its text; centred
+// text in a cell without side lines may use it (it is painted about the cell's middle).
 inline constexpr qreal reportTextPadding = 1.0;
 
 // The ways an item can fail its place on the paper.
@@ -24,7 +25,8 @@ int reportTextFlags(const ItemStyle &style);
 // longer bends the widths.
 QSizeF printedTextSize(const QString &text, const QFont &font, int flags, qreal width = 0);
 
-// How a text is printed in a cell of the given size, after the item's fitting rules: the font
+// How a text is printed in a cell of the given size, after the item's fitting rules: a text that
+// fits at the item's own size (wrapped, if the item wraps) keeps it; otherwise the font
 // shrinks (down to its floor) until the text fits on one line, then, if the item wraps, until
 // the wrapped text fits the height. A figure (style.fit.figure) never wraps. What still does not fit is said in
 // overflows; a cell that grows its band does not count as too tall and says in height how tall

@@ -117,6 +117,32 @@ private slots:
             << ReportItem::text({185, 0, narrow, 5}, text).withFont(bodyFont) << false
             << QRectF(195, 10, narrow, 5)
             << QList<Overflow>{Overflow::TooWide, Overflow::OutsidePrintableArea};
+
+        // "20" of a date line in a cell wider than the mark but not by both paddings: centred
+        // without side lines it stays between the cell's edges; against a side line, or starting
+        // at the padding, it does not.
+        const QString mark = QStringLiteral("20");
+        const qreal markCell = oneLineWidth(mark) + reportTextPadding;
+        const ReportItem centredMark = ReportItem::text({0, 0, markCell, 5}, mark)
+                                           .withFont(bodyFont)
+                                           .withAlignment(Qt::AlignCenter);
+        QTest::newRow("centred mark in the padding")
+            << centredMark << false << QRectF(10, 10, markCell, 5) << QList<Overflow>{};
+        QTest::newRow("centred mark, underlined")
+            << centredMark.withFrame(FrameSide::Bottom) << false << QRectF(10, 10, markCell, 5)
+            << QList<Overflow>{};
+        QTest::newRow("centred mark between side lines")
+            << centredMark.withFrame(allSides) << false << QRectF(10, 10, markCell, 5)
+            << QList<Overflow>{Overflow::TooWide};
+        QTest::newRow("left-aligned mark")
+            << centredMark.withAlignment(Qt::AlignLeft | Qt::AlignVCenter) << false
+            << QRectF(10, 10, markCell, 5) << QList<Overflow>{Overflow::TooWide};
+        QTest::newRow("centred mark wider than its cell")
+            << ReportItem::text({0, 0, oneLineWidth(mark) - 0.2, 5}, mark)
+                   .withFont(bodyFont)
+                   .withAlignment(Qt::AlignCenter)
+            << false << QRectF(10, 10, oneLineWidth(mark) - 0.2, 5)
+            << QList<Overflow>{Overflow::TooWide};
     }
     void itemsThatDoNotFitAreListed()
     {
@@ -181,6 +207,17 @@ private slots:
         QVERIFY(shrunk.style.wordWrap);
         QVERIFY(shrunk.style.font.pointSize > 5 && shrunk.style.font.pointSize < 10);
         QVERIFY(oneLineWidth(text, shrunk.style.font.pointSize) > width - 2 * reportTextPadding);
+
+        // A heading laid out to wrap that fits on its lines keeps its size, though it would
+        // fit on one line at the floor.
+        const PreparedItem heading = laidOut(
+            ReportItem::text({0, 0, width, linesHeight(3) + 0.1}, text)
+                .withFont(bodyFont)
+                .withWordWrap()
+                .withShrinkToFit(3));
+        QCOMPARE(heading.overflows, Overflows());
+        QCOMPARE(heading.style.font.pointSize, bodyFont.pointSize);
+        QVERIFY(heading.style.wordWrap);
     }
 
     void figureIsNeverBrokenOverLines_data()
