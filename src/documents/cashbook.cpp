@@ -252,6 +252,7 @@ ReportLayout cashBookSheet(SheetKind kind)
     }
     body.height = y;
     addBottomLine(layout, kind);
+    letTextsShrink(layout);
     return layout;
 }
 
@@ -341,6 +342,7 @@ ReportLayout qrKO4TL1()
                        .withFont(font)
                        .withAlignment(Qt::AlignLeft | Qt::AlignBottom);
     title.height = y + 7;
+    letTextsShrink(layout);
     return layout;
 }
 
@@ -380,6 +382,7 @@ ReportLayout qrKO4TL2()
     y += addSignatureLine(title.items, chiefAccountant, {0, y}) + 8;
     addDateLine(title.items, {FixedText{}, FixedText{}, FixedText{}}, {0, y});
     title.height = y + fieldHeight;
+    letTextsShrink(layout);
     return layout;
 }
 

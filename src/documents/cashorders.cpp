@@ -192,7 +192,7 @@ void addReceiptOrder(QList<ReportItem> &items, FormKind kind)
     addDocumentNumberTable(items, 72, 25, zValue(kind, QStringLiteral("ZDay")),
                            QStringLiteral("ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР"), 0);
     addAccountingTable(
-        items, {{14, 8, 20, 22, 18, 20, 12, 8},
+        items, {{14, 8, 20, 21, 18, 21, 12, 8}, // the sum up to 999999999,99
                 1,
                 QStringLiteral("Кредит"),
                 QStringLiteral("Дебет"),
@@ -285,6 +285,7 @@ ReportLayout ko1Layout(FormKind kind)
                              {10, FixedText{QStringLiteral("№ Рег.")}},
                              {24, zValue(kind, QStringLiteral("nreg"))}});
     }
+    letTextsShrink(layout);
     return layout;
 }
 
@@ -369,6 +370,7 @@ ReportLayout ko2Layout(FormKind kind)
                          {24, registerNumber(kind, QStringLiteral("nproizv"))},
                          {10, FixedText{QStringLiteral("Рег.№")}},
                          {24, registerNumber(kind, QStringLiteral("nreg"))}});
+    letTextsShrink(layout);
     return layout;
 }
 

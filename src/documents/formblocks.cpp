@@ -60,6 +60,8 @@ void addHintedField(QList<ReportItem> &items, const QRectF &rect, const ItemCont
     style.font = formBodyFont();
     style.alignment = alignment | Qt::AlignBottom;
     style.frame.sides = FrameSide::Bottom;
+    // A long name or position that does not fit even in smaller print takes two lines.
+    style.wordWrap = true;
     items.append(contentItem(rect, value, style));
     if (!hint.isEmpty())
         addHint(items, rect, hint);
@@ -77,6 +79,19 @@ ReportFont formBodyFont()
     ReportFont font;
     font.pointSize = 9;
     return font;
+}
+
+void letTextsShrink(ReportLayout &layout)
+{
+    const auto letShrink = [](QList<ReportItem> &items) {
+        for (ReportItem &item : items) {
+            if (item.style.fit.minimumPointSize == 0)
+                item.style.fit.minimumPointSize = qMin(formFontFloor, item.style.font.pointSize);
+        }
+    };
+    for (int kind = 0; kind < bandKindCount; ++kind)
+        letShrink(layout.band(BandKind(kind)).items);
+    letShrink(layout.pageItems());
 }
 
 QString decreeLine(FormSeries series)
@@ -125,6 +140,7 @@ qreal addUnifiedFormHeader(QList<ReportItem> &items, const UnifiedFormHeader &he
         cellStyle.font = formBodyFont();
         cellStyle.alignment = Qt::AlignCenter;
         cellStyle.frame.sides = allSides;
+        cellStyle.wordWrap = true; // a cashier's long surname
         items.append(contentItem({cellLeft, y, codeCellWidth, codeCellHeight}, row.value, cellStyle));
         qreal groupWidth = 0;
         if (!row.group.isEmpty()) {
@@ -349,6 +365,15 @@ void AmountInWordsLine::fillWithNoun(ReportLayout &layout, double amount) const
     const QString words = rubToWords(amount);
     layout.setCaption(m_wordsCaption, wordsWithoutKop(words) + QStringLiteral("---"));
     layout.setCaption(m_kopeckCaption, kopeckDigits(words));
+}
+
+void AmountInWordsLine::fillBlank(ReportLayout &layout) const
+{
+    if (!m_continuation)
+        return;
+    const qreal width = continuationWordsRect().width() - 2 * reportTextPadding;
+    layout.setCaption(m_continuation->caption,
+                      padWithDashes({}, width, m_font.toQFont()).value_or(QString()));
 }
 
 void AmountInWordsLine::fillTwoLines(ReportLayout &layout, const QString &numberWords) const

@@ -50,6 +50,13 @@ struct UnifiedFormHeader
     bool formLines = true;
 };
 
+// The smallest print a form's text shrinks to where it does not fit its cell at its own size:
+// still legible on paper.
+inline constexpr qreal formFontFloor = 5;
+// Lets every text of the layout without a floor of its own shrink down to formFontFloor where it
+// does not fit its cell; a text that fits keeps its size.
+void letTextsShrink(ReportLayout &layout);
+
 // The decree line of the series: "России от 25.12.98 № 132" or "России от 18.08.98 № 88".
 QString decreeLine(FormSeries series);
 
@@ -143,6 +150,9 @@ public:
     // The words with their ruble noun and a closing "---" («Сто пятьдесят рублей ---»), for forms
     // whose words are not padded to the line's end.
     void fillWithNoun(ReportLayout &layout, double amount) const;
+    // A blank's line: the words are written by hand on the first line, the continuation is a
+    // row of dashes so that nothing is added after them.
+    void fillBlank(ReportLayout &layout) const;
 
     QRectF wordsRect() const;
     // The room for text in the words cell once the painter's padding is taken off.

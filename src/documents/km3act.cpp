@@ -240,7 +240,8 @@ void addReceiptLine(ReportLayout &layout, bool blank)
                                              QStringLiteral("### ### ##0.00   ")),
                            Qt::AlignRight | Qt::AlignVCenter));
     band.items.append(cell(ReportItem::caption(column(5, 0, detailHeight), cap::permittedBy),
-                           Qt::AlignLeft | Qt::AlignVCenter));
+                           Qt::AlignLeft | Qt::AlignVCenter)
+                          .withWordWrap());
 }
 
 void addCommission(QList<ReportItem> &items, qreal top)
@@ -295,6 +296,7 @@ ReportLayout km3Layout(std::optional<bool> blankOfKind)
     addTableHeading(layout);
     addReceiptLine(layout, blank);
     addSummary(layout, kind);
+    letTextsShrink(layout);
     return layout;
 }
 
@@ -375,6 +377,7 @@ ReportLayout prepareBlank(DocumentContext &context, bool cash)
     ReportLayout layout = cash ? qrKM3BLNAL() : qrKM3BLBNAL();
     writeRequisites(layout, dm);
     layout.setCaption(cap::chiefAccountant, fioInitials(requisite(dm, QStringLiteral("BUHGALTER")), true));
+    wordsLine().fillBlank(layout);
     if (!dm.tabXXX.isOpen())
         dm.tabXXX.open();
     auto lines = std::make_shared<MemoryRowSource>(QStringList{QStringLiteral("idx")});

@@ -178,6 +178,7 @@ ReportLayout qrKM4()
     addJournalHeading(layout.band(BandKind::PageHeader), layout.page().printableArea().width());
     addColumnHeadings(layout.band(BandKind::ColumnHeader));
     addJournalLine(layout.band(BandKind::Detail));
+    letTextsShrink(layout);
     return layout;
 }
 
@@ -236,6 +237,7 @@ ReportLayout qrKM4TL()
                    FixedText{QStringLiteral("оператор-кассир")},
                    QStringLiteral("(фамилия, имя, отчество)"));
     title.height = y + 8;
+    letTextsShrink(layout);
     return layout;
 }
 

@@ -39,7 +39,8 @@ constexpr qreal columnNumbersHeight = 4;
 constexpr qreal rowHeight = 5;
 
 // The ten columns of the counter table and of the breakdown beneath it.
-const FormGrid counterColumns({18, 10, 10, 22, 20, 28, 23, 23, 25, 11}, 0);
+// Column 5 holds a counter up to 999 999 999,99.
+const FormGrid counterColumns({18, 10, 10, 22, 22, 28, 23, 23, 23, 11}, 0);
 
 void addHeader(QList<ReportItem> &items, FormKind kind, qreal width)
 {
@@ -346,6 +347,7 @@ ReportLayout km6Layout(FormKind kind)
     layout.pageItems() << formText({0, area.height() - 4, area.width(), 4},
                                    QStringLiteral("Печать с оборотом. Подписи печать на обороте"),
                                    Qt::AlignLeft | Qt::AlignBottom, formSmallFont());
+    letTextsShrink(layout);
     return layout;
 }
 

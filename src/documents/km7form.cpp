@@ -14,7 +14,8 @@ const QString correctedQuery = QStringLiteral("adoqKM7korr");
 const QString moneyPattern = QStringLiteral("### ### ##0.00   ");
 
 // Columns 1 to 14 of the table, across the landscape page.
-const QList<qreal> columnWidths{26, 17, 19, 17, 15, 24, 24, 24, 22, 16, 22, 16, 19, 16};
+// Column 5 holds a counter's number of 15 digits.
+const QList<qreal> columnWidths{26, 17, 19, 17, 17, 24, 24, 24, 22, 16, 22, 16, 17, 16};
 const QList<qreal> headingRows{5, 8, 22, 4};
 constexpr qreal lineHeight = 6;
 constexpr qreal pageHeaderHeight = 10;
@@ -183,6 +184,7 @@ ReportLayout km7Layout(FormFill fill)
     addLines(layout, fill);
     addSummary(layout, fill);
     addBackPrintNote(layout, QStringLiteral("Печатать с оборотом. Подписи печатать на обороте."), 8);
+    letTextsShrink(layout);
     return layout;
 }
 

@@ -157,9 +157,11 @@ qreal addManagerAndCashier(QList<ReportItem> &items, const QPointF &at)
                      {QStringLiteral("Руководитель"), Caption{managerCaption},
                       requisiteField(QStringLiteral("UPRAVDOLJN"))},
                      at);
+    // The cashier's cells stand under the manager's, whose line has a position.
     const qreal cashierTop = at.y() + signatureSpacing;
     return addSignatureLine(items,
-                            {QStringLiteral("Старший кассир"), Caption{cashierCaption}, std::nullopt},
+                            {QStringLiteral("Старший кассир"), Caption{cashierCaption}, std::nullopt,
+                             roleWidthUnderPosition},
                             {at.x(), cashierTop})
            + cashierTop - at.y();
 }

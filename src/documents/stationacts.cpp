@@ -230,8 +230,8 @@ ReportLayout revenueActLayout()
     y += addCommission(items, y) + 2;
     y += addRegisterLine(items, y) + 3;
     y += addFigures(items, y) + 2;
-    y += addGoodsTable(items, y, width) + 3;
-    y += addDecision(items, y) + 3;
+    y += addGoodsTable(items, y, width) + 2;
+    y += addDecision(items, y) + 2;
     y += addCommissionSignatures(items, y);
     ReportFont note = formSmallFont();
     note.pointSize = 7;
@@ -241,6 +241,7 @@ ReportLayout revenueActLayout()
                                                  "наличных в следующую смену"))
                      .withFont(note));
     title.height = y + 4;
+    letTextsShrink(layout);
     return layout;
 }
 
@@ -315,6 +316,7 @@ ReportLayout appendixLayout()
                                                  "Акту об определении выручки"))
                      .withFont(formSmallFont()));
     title.height = y + 4;
+    letTextsShrink(layout);
     return layout;
 }
 

@@ -14,7 +14,8 @@ const QString lastZDateCaption = QStringLiteral("lblLastZDay");
 const QString moneyPattern = QStringLiteral("### ### ##0.00    ");
 
 // Columns 1 to 9 across the portrait page.
-const QList<qreal> columnWidths{28, 18, 20, 20, 18, 22, 22, 26, 16};
+// The deposits and withdrawals run up to 999 999 999,99 with the pattern's trailing blanks.
+const QList<qreal> columnWidths{26, 17, 19, 18, 18, 25, 25, 26, 16};
 const QList<qreal> headingRows{6, 8, 24, 4};
 constexpr qreal lineHeight = 6;
 constexpr qreal pageHeaderHeight = 8;
@@ -126,6 +127,7 @@ ReportLayout transferLayout(FormFill fill)
     addLines(layout, fill);
     addSummary(layout, fill);
     addBackPrintNote(layout, QStringLiteral("Печать с оборотом. Подписи печать на обороте"), 8);
+    letTextsShrink(layout);
     return layout;
 }
 

@@ -5,6 +5,7 @@
 
 #include "documents/km3act.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -212,6 +213,10 @@ void TestKM3Act::blanksHaveANumberedEmptyLinePerRow()
     QCOMPARE(line, lines);
     // Columns 2 and 3 of every line, and the last member of the commission.
     QCOMPARE(texts.split(u'\n').count(QStringLiteral("-")), 2 * lines + 1);
+    // The amount is written by hand on the words line; its continuation is struck through.
+    const QStringList dashRows
+        = texts.split(u'\n').filter(QRegularExpression(QStringLiteral("^-{20,}$")));
+    QCOMPARE(dashRows.size(), 1);
 }
 
 void TestKM3Act::cashActMatchesItsGoldenDump()
