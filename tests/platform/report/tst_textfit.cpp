@@ -218,6 +218,17 @@ private slots:
         QCOMPARE(heading.overflows, Overflows());
         QCOMPARE(heading.style.font.pointSize, bodyFont.pointSize);
         QVERIFY(heading.style.wordWrap);
+
+        // Shrunk onto one line, it prints unwrapped: the painter, measuring a hair wider than
+        // the fitting did, would break it into two lines that the cell cannot hold.
+        const PreparedItem oneLine = laidOut(
+            ReportItem::text({0, 0, cellWidthFor(text, 0.8), 5}, text)
+                .withFont(bodyFont)
+                .withWordWrap()
+                .withShrinkToFit(5));
+        QCOMPARE(oneLine.overflows, Overflows());
+        QVERIFY(oneLine.style.font.pointSize < bodyFont.pointSize);
+        QVERIFY(!oneLine.style.wordWrap);
     }
 
     void figureIsNeverBrokenOverLines_data()
