@@ -128,13 +128,15 @@ FittedText fitText(const QString &text, const ItemStyle &style, const QSizeF &ce
     if (text.isEmpty())
         return fitted;
     const CellFitter fitter(text, style, cellSize);
-    // A cell laid out to wrap keeps its own size while its text fits wrapped.
-    const bool oneLineAtOwnSize = !fitter.overflows(fitter.measure(fitter.naturalSize(), false));
-    if (!oneLineAtOwnSize && fitted.wordWrap
-        && !fitter.overflows(fitter.measure(fitter.naturalSize(), true)))
-        return fitted;
     // What fits on one line prints unwrapped: a text shrunk until it just fits would otherwise
     // break where the painter's measure differs from this one by a hair.
+    if (!fitter.overflows(fitter.measure(fitter.naturalSize(), false))) {
+        fitted.wordWrap = false;
+        return fitted;
+    }
+    // A cell laid out to wrap keeps its own size while its text fits wrapped.
+    if (fitted.wordWrap && !fitter.overflows(fitter.measure(fitter.naturalSize(), true)))
+        return fitted;
     if (const std::optional<int> size = fitter.largestFittingSize(false)) {
         fitted.font = fitter.fontAt(*size);
         fitted.wordWrap = false;
