@@ -2,6 +2,7 @@
 #include "db/datamodule.h"
 #include "db/schemaupgrade.h"
 #include "support/station.h"
+#include "support/whenshown.h"
 #include "zreport/zotchet.h"
 
 #include "platform/data/errors.h"
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -263,16 +263,10 @@ private slots:
 
         for (QAction *sheet : help->actions().mid(1)) {
             int pageCount = 0;
-            QTimer poll;
-            poll.setInterval(20);
-            connect(&poll, &QTimer::timeout, this, [&] {
-                auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-                if (!dialog)
-                    return;
+            WhenShown<QPrintPreviewDialog> look([&](QPrintPreviewDialog *dialog) {
                 pageCount = dialog->findChild<QPrintPreviewWidget *>()->pageCount();
                 dialog->reject();
             });
-            poll.start();
             sheet->trigger();
             QCOMPARE(pageCount, 1);
         }

@@ -1,5 +1,6 @@
 #include "refunddesk.h"
 #include "support/hostiletexts.h"
+#include "support/whenshown.h"
 
 #include "refunds/km3.h"
 #include "zreport/loadedshift.h"
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -72,31 +72,6 @@ QColor colour(const QLabel *label)
 {
     return label->palette().color(QPalette::WindowText);
 }
-
-// Runs action on the first modal window of type W to show up while wait() runs.
-template<class W>
-class WhenShown
-{
-public:
-    WhenShown(std::function<void(W *)> action)
-    {
-        m_poll.setInterval(20);
-        QObject::connect(&m_poll, &QTimer::timeout, [this, action] {
-            auto *window = qobject_cast<W *>(QApplication::activeModalWidget());
-            if (!window || !window->isVisible())
-                return;
-            m_poll.stop();
-            ++shown;
-            action(window);
-        });
-        m_poll.start();
-    }
-
-    int shown = 0;
-
-private:
-    QTimer m_poll;
-};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/data/money.h"
 #include "platform/report/reportlayout.h"
 #include "platform/report/reportoutput.h"
+#include "support/whenshown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -197,18 +197,12 @@ private slots:
     {
         int pageCount = 0;
         QPageLayout::Orientation orientation = QPageLayout::Portrait;
-        QTimer poll;
-        poll.setInterval(20);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
+        WhenShown<QPrintPreviewDialog> look([&](QPrintPreviewDialog *dialog) {
             const auto *view = dialog->findChild<QPrintPreviewWidget *>();
             pageCount = view->pageCount();
             orientation = view->orientation();
             dialog->reject();
         });
-        poll.start();
         preview(journalLayout());
         QCOMPARE(pageCount, 2);
         QCOMPARE(orientation, QPageLayout::Landscape);
@@ -240,12 +234,7 @@ private slots:
         QList<View> seen;
         QSize available;
         qreal chosenZoom = 0;
-        QTimer poll;
-        poll.setInterval(20);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
+        WhenShown<QPrintPreviewDialog> look([&](QPrintPreviewDialog *dialog) {
             auto *view = dialog->findChild<QPrintPreviewWidget *>();
             available = dialog->screen()->availableGeometry().size();
             seen.append({dialog->isMaximized(), dialog->frameGeometry().size(), dialog->size(),
@@ -258,7 +247,6 @@ private slots:
             }
             dialog->reject();
         });
-        poll.start();
         preview(journalLayout());
         preview(journalLayout());
         QCOMPARE(seen.size(), 2);
