@@ -116,14 +116,20 @@ QStringList PrintRecorder::documentNames() const
 
 void preview(const ReportLayout &layout, QWidget *parent, const QString &documentName)
 {
-    const PreparedReport report = prepareReport(layout);
+    preview(QList<PreparedReport>{prepareReport(layout)}, parent, documentName);
+}
+
+void preview(const QList<PreparedReport> &reports, QWidget *parent, const QString &documentName)
+{
+    if (reports.isEmpty())
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(report.page.orientation);
+    printer.setPageOrientation(reports.first().page.orientation);
     printer.setDocName(documentName);
     QPrintPreviewDialog dialog(&printer, parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&report](QPrinter *target) { paintReport(report, target); });
+                     [&reports](QPrinter *target) { paintReports(reports, target); });
     applyView(dialog, lastPreviewView);
     dialog.exec();
     lastPreviewView = viewOf(dialog, *dialog.findChild<QPrintPreviewWidget *>());
