@@ -80,6 +80,15 @@ PreviewView viewOf(const QPrintPreviewDialog &dialog, const QPrintPreviewWidget 
             view.zoomFactor()};
 }
 
+QPageLayout::Orientation mostPagesOrientation(const QList<PreparedReport> &reports)
+{
+    qsizetype portrait = 0;
+    qsizetype landscape = 0;
+    for (const PreparedReport &report : reports)
+        (report.page.orientation == QPageLayout::Portrait ? portrait : landscape) += report.pages.size();
+    return portrait >= landscape ? QPageLayout::Portrait : QPageLayout::Landscape;
+}
+
 } // namespace
 
 PrintSink::~PrintSink() = default;
@@ -123,13 +132,17 @@ void preview(const QList<PreparedReport> &reports, QWidget *parent, const QStrin
 {
     if (reports.isEmpty())
         return;
+    // The preview keeps one orientation for all pages: that of most of them.
+    const QPageLayout::Orientation paper = mostPagesOrientation(reports);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(reports.first().page.orientation);
+    printer.setPageOrientation(paper);
     printer.setDocName(documentName);
     QPrintPreviewDialog dialog(&printer, parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&reports](QPrinter *target) { paintReports(reports, target); });
+                     [&reports, paper](QPrinter *target) {
+                         paintReportsOnPaper(reports, target, paper);
+                     });
     applyView(dialog, lastPreviewView);
     dialog.exec();
     lastPreviewView = viewOf(dialog, *dialog.findChild<QPrintPreviewWidget *>());
