@@ -32,6 +32,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 
@@ -99,9 +100,12 @@ int bookChild(const QString &folder, const QStringList &period)
                                 QDate::fromString(period.value(1), Qt::ISODate), 0};
     QElapsedTimer timer;
     timer.start();
+    const std::clock_t cpuStart = std::clock();
     const CashBook book = prepareCashBook(context, request);
     exportPdf(book.reports, QDir(folder).filePath(QStringLiteral("book.pdf")));
-    std::printf("book %.1f %d %ld\n", timer.nsecsElapsed() / 1e6, book.sheets, peakResidentKb());
+    const double cpuMs = double(std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC;
+    std::printf("book %.1f %.1f %d %ld\n", timer.nsecsElapsed() / 1e6, cpuMs, book.sheets,
+                peakResidentKb());
     std::fflush(stdout);
     return 0;
 }
@@ -109,6 +113,7 @@ int bookChild(const QString &folder, const QStringList &period)
 struct BookFigures
 {
     double milliseconds = 0;
+    double cpuMilliseconds = 0; // the process's own, whatever else the machine runs
     double peakKb = 0;
     int sheets = 0;
 };
@@ -117,6 +122,7 @@ struct BookFigures
 BookFigures measureBook(const QString &folder, const QDate &from, const QDate &to, int runs)
 {
     QList<double> times;
+    QList<double> cpuTimes;
     QList<double> peaks;
     int sheets = 0;
     for (int i = 0; i < runs; ++i) {
@@ -128,13 +134,14 @@ BookFigures measureBook(const QString &folder, const QDate &from, const QDate &t
                      QStringLiteral("-platform"), QStringLiteral("offscreen")});
         child.waitForFinished(600000);
         const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-        if (fields.size() != 4 || fields.first() != "book")
+        if (fields.size() != 5 || fields.first() != "book")
             throw AppError(QStringLiteral("the cash book run did not finish"));
         times.append(fields.at(1).toDouble());
-        sheets = fields.at(2).toInt();
-        peaks.append(fields.at(3).toDouble());
+        cpuTimes.append(fields.at(2).toDouble());
+        sheets = fields.at(3).toInt();
+        peaks.append(fields.at(4).toDouble());
     }
-    return {median(times), median(peaks), sheets};
+    return {median(times), median(cpuTimes), median(peaks), sheets};
 }
 
 void printBooks(const QString &history, int runs)
@@ -146,10 +153,10 @@ void printBooks(const QString &history, int runs)
                                            QDate(lastWholeYear, 12, 31), qMax(1, runs / 3));
     std::printf("\ncash book of the station, to PDF (target: a year under 2000 ms and 250 MiB, ten "
                 "years within 10x the year's time):\n");
-    std::printf("cash-book-year: sheets=%d time=%.0fms peak=%.0fMiB\n", year.sheets,
-                year.milliseconds, year.peakKb / 1024);
-    std::printf("cash-book-ten-years: sheets=%d time=%.0fms peak=%.0fMiB ratio=%.2f\n",
-                decade.sheets, decade.milliseconds, decade.peakKb / 1024,
+    std::printf("cash-book-year: sheets=%d time=%.0fms cpu=%.0fms peak=%.0fMiB\n", year.sheets,
+                year.milliseconds, year.cpuMilliseconds, year.peakKb / 1024);
+    std::printf("cash-book-ten-years: sheets=%d time=%.0fms cpu=%.0fms peak=%.0fMiB ratio=%.2f\n",
+                decade.sheets, decade.milliseconds, decade.cpuMilliseconds, decade.peakKb / 1024,
                 year.milliseconds > 0 ? decade.milliseconds / year.milliseconds : 0.0);
     std::fflush(stdout);
 }

@@ -6,15 +6,19 @@
 
 #include "platform/ui/messages.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -115,7 +119,8 @@ private slots:
     void periodWithoutAcceptedShiftHasNoBook();
     void journalListsEveryZReportOfTheMonth();
     void exportWritesTheBookAndListsItsBreaks();
-    void menuAsksForTheCurrentYear();
+    void menuItemAsksThenChecksThenPreviews();
+    void questionRefusesWhatCannotBeShown();
     void chainCheckWindowListsTheBreaks();
 };
 
@@ -340,12 +345,17 @@ void TestPeriodBook::exportWritesTheBookAndListsItsBreaks()
     const qint32 idZ = station().scalar(
         u"SELECT z.idZ FROM ZOTCHET z INNER JOIN DOVRA d ON d.idDOVRA = z.idDOVRA INNER JOIN KKM k "
         "ON k.idKKM = z.idKKM WHERE k.nKass = 2 AND date(d.DovraDate) = '2025-02-03'"_s).asInteger();
-    station().run(u"UPDATE ZOTCHET SET NSsit = 1, SumKassNS = 1 WHERE idZ = :z"_s, {{"z", idZ}});
+    // The export reads a copy of the file with the break in it: the station's own file stays open
+    // here, as the program keeps it.
     QTemporaryDir out;
+    const QString copy = out.filePath(u"AZSVELMORAN.mdb"_s);
+    station().run(u"UPDATE ZOTCHET SET NSsit = 1, SumKassNS = 1 WHERE idZ = :z"_s, {{"z", idZ}});
+    station().run(u"VACUUM INTO :copy"_s, {{"copy", copy}});
+    station().run(u"UPDATE ZOTCHET SET NSsit = 0, SumKassNS = NULL WHERE idZ = :z"_s, {{"z", idZ}});
     auto run = [&](const QStringList &arguments, const QString &pdf) {
         QProcess process;
         process.start(QStringLiteral(EXPORT_PROGRAM),
-                      QStringList{"--db", station().path, "--out", out.filePath(pdf)} + arguments);
+                      QStringList{"--db", copy, "--out", out.filePath(pdf)} + arguments);
         process.waitForFinished(120000);
         return std::tuple{process.exitCode(), QString::fromUtf8(process.readAllStandardError()),
                           QFile::exists(out.filePath(pdf))};
@@ -353,7 +363,6 @@ void TestPeriodBook::exportWritesTheBookAndListsItsBreaks()
     const auto [bookCode, bookErrors, bookWritten]
         = run({"--doc", "cash-book", "--kassa", "2", "--from", "2025-02-01", "--to", "2025-02-28"},
               u"book.pdf"_s);
-    station().run(u"UPDATE ZOTCHET SET NSsit = 0, SumKassNS = NULL WHERE idZ = :z"_s, {{"z", idZ}});
     QCOMPARE(bookCode, 0);
     QVERIFY(bookWritten);
     const QStringList lines = bookErrors.split(u'\n').filter(QRegularExpression(u"^trelvandor-export"_s));
@@ -382,21 +391,58 @@ void TestPeriodBook::exportWritesTheBookAndListsItsBreaks()
     QVERIFY(!emptyWritten);
 }
 
-// The menu item asks first; it offers the calendar year of the last accepted shift up to it.
-void TestPeriodBook::menuAsksForTheCurrentYear()
+// The menu item asks for the period (the calendar year of the last accepted shift up to it), then
+// shows the chain check with its break, then the book's preview.
+void TestPeriodBook::menuItemAsksThenChecksThenPreviews()
 {
-    QStringList menus;
-    for (QAction *menu : station().main->menuBar()->actions())
-        menus << menu->text();
-    QVERIFY(menus.contains(u"ЗА ПЕРИОД"_s));
+    QAction *item = nullptr;
+    for (QAction *menu : station().main->menuBar()->actions()) {
+        if (menu->text() == u"ЗА ПЕРИОД"_s)
+            item = menu->menu()->actions().value(0);
+    }
+    QVERIFY(item);
+    const qint32 tenth = station().scalar(u"SELECT idDOVRA FROM DOVRA WHERE date(DovraDate) = '2025-03-10'"_s)
+                             .asInteger();
+    station().run(u"UPDATE DOVRA SET smLocked = 0 WHERE idDOVRA = :d"_s, {{"d", tenth}});
 
+    PeriodRequest offered;
+    int breaks = -1;
+    int pages = -1;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *question = qobject_cast<TfPeriodDocuments *>(modal)) {
+            offered = question->request();
+            question->fromEdit->setDate(QDate(2025, 3, 1));
+            question->toEdit->setDate(QDate(2025, 3, 31));
+            question->accept();
+        } else if (auto *check = qobject_cast<TfChainCheck *>(modal)) {
+            breaks = check->breaks->rowCount();
+            check->accept();
+        } else if (auto *preview = qobject_cast<QPrintPreviewDialog *>(modal)) {
+            pages = preview->findChild<QPrintPreviewWidget *>()->pageCount();
+            preview->reject();
+        }
+    });
+    poll.start();
+    item->trigger();
+    poll.stop();
+    station().run(u"UPDATE DOVRA SET smLocked = 1 WHERE idDOVRA = :d"_s, {{"d", tenth}});
+
+    QCOMPARE(offered.from, QDate(2026, 1, 1));
+    QCOMPARE(offered.to, QDate(2026, 1, 9));
+    QCOMPARE(offered.kassa, 0);
+    QCOMPARE(breaks, 1);
+    QCOMPARE(pages, 1 + 30 + 1);
+}
+
+// The journal is a register's, and a period ends after it starts.
+void TestPeriodBook::questionRefusesWhatCannotBeShown()
+{
     TfPeriodDocuments question(defaultPeriod(dm()), stationRegisters(dm()));
-    QCOMPARE(question.fromEdit->date(), QDate(2026, 1, 1));
-    QCOMPARE(question.toEdit->date(), QDate(2026, 1, 9));
-    QCOMPARE(question.request().kassa, 0);
     QVERIFY(!question.journal());
     QVERIFY(question.okButton->isEnabled());
-    // The journal is a register's.
     question.documentBox->setCurrentIndex(1);
     QVERIFY(!question.okButton->isEnabled());
     question.kindBox->setCurrentIndex(2);
