@@ -1,6 +1,5 @@
 #include "perioddocuments.h"
 
-#include "platform/report/numberpattern.h"
 #include "platform/report/reportoutput.h"
 #include "platform/ui/messages.h"
 
@@ -25,11 +24,6 @@ QDateEdit *dateEdit(const QDate &date, QWidget *parent)
     edit->setDisplayFormat(dateFormat);
     edit->setCalendarPopup(true);
     return edit;
-}
-
-QString amountText(Money amount)
-{
-    return formatNumber(QVariant::fromValue(amount), QStringLiteral("### ### ##0.00")).trimmed();
 }
 
 QString missingDaysText(const ChainBreak &chainBreak)
@@ -151,9 +145,9 @@ TfChainCheck::TfChainCheck(const CashBook &book, QWidget *parent)
         const ChainBreak &chainBreak = book.breaks.at(row);
         const QStringList cells{chainBreak.date.toString(dateFormat),
                                 QString::number(chainBreak.sheet),
-                                amountText(chainBreak.previousClosing),
-                                amountText(chainBreak.opening),
-                                amountText(chainBreak.difference()),
+                                breakAmountText(chainBreak.previousClosing),
+                                breakAmountText(chainBreak.opening),
+                                breakAmountText(chainBreak.difference()),
                                 missingDaysText(chainBreak)};
         for (int column = 0; column < cells.size(); ++column) {
             auto *item = new QTableWidgetItem(cells.at(column));

@@ -92,11 +92,6 @@ std::pair<QDate, QDate> missingDays(const QDate &previous, const QDate &day,
     return {first, last};
 }
 
-QString amountText(Money amount)
-{
-    return formatNumber(QVariant::fromValue(amount), amountPattern).trimmed();
-}
-
 } // namespace
 
 QList<int> stationRegisters(TfDM &dm)
@@ -117,14 +112,19 @@ PeriodRequest defaultPeriod(TfDM &dm)
     return {QDate(last.year(), 1, 1), last, 0};
 }
 
+QString breakAmountText(Money amount)
+{
+    return formatNumber(QVariant::fromValue(amount), amountPattern).trimmed();
+}
+
 QString chainBreakText(const ChainBreak &chainBreak)
 {
     QString text = QStringLiteral("%1, лист %2: остаток на конец предыдущего листа %3, на начало "
                                   "дня %4, разница %5")
                        .arg(chainBreak.date.toString(dayFormat))
                        .arg(chainBreak.sheet)
-                       .arg(amountText(chainBreak.previousClosing), amountText(chainBreak.opening),
-                            amountText(chainBreak.difference()));
+                       .arg(breakAmountText(chainBreak.previousClosing), breakAmountText(chainBreak.opening),
+                            breakAmountText(chainBreak.difference()));
     if (chainBreak.missingFrom.isValid()) {
         text += chainBreak.missingFrom == chainBreak.missingTo
                     ? QStringLiteral("; нет принятой смены за %1")

@@ -38,6 +38,8 @@ struct ChainBreak
     Money difference() const { return opening - previousClosing; }
 };
 
+// An amount of a break as the sheets print it: "1 234,00".
+QString breakAmountText(Money amount);
 // One line for a person: "05.03.2026, лист 64: остаток на конец предыдущего листа 1 234,00, на
 // начало дня 1 334,00, разница 100,00", with the days that have no accepted shift.
 QString chainBreakText(const ChainBreak &chainBreak);
