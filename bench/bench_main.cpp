@@ -1,12 +1,14 @@
 // Measures the cashier's waits on a new station file and on a twenty-year one and prints, per
 // figure, "name: empty=… history=… ratio=…" (median times; peak memory for `memory`), then the
-// query plans of the statements that run per field and per shift.
-//   trelvandor-bench [--years N] [--runs N]
+// query plans of the statements that run per field and per shift, then the station's cash book
+// of the history's last whole year and of its last ten whole years (time to PDF, peak memory).
+//   trelvandor-bench [--years N] [--runs N] [--books-only]
 #include "benchstation.h"
 
 #include "app/mainwindow.h"
 #include "db/datamodule.h"
 #include "documents/documentcommands.h"
+#include "documents/periodbook.h"
 #include "zreport/zotchet.h"
 
 #include "platform/data/dataset.h"
@@ -30,12 +32,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 
 namespace {
 
 const QString startupChildOption = QStringLiteral("startup-child");
+const QString bookChildOption = QStringLiteral("book-child");
 
 double median(QList<double> values)
 {
@@ -84,6 +88,77 @@ int startupChild(const QString &folder)
     std::printf("ready %ld\n", peakResidentKb());
     std::fflush(stdout);
     return 0;
+}
+
+// The child started per cash book run: the station's book of the period written to a PDF, as
+// the export program writes it, then the time, the sheet count and the peak memory reported.
+int bookChild(const QString &folder, const QStringList &period)
+{
+    BenchStation station(folder);
+    DocumentContext context = station.main().documentContext();
+    const PeriodRequest request{QDate::fromString(period.value(0), Qt::ISODate),
+                                QDate::fromString(period.value(1), Qt::ISODate), 0};
+    QElapsedTimer timer;
+    timer.start();
+    const std::clock_t cpuStart = std::clock();
+    const CashBook book = prepareCashBook(context, request);
+    exportPdf(book.reports, QDir(folder).filePath(QStringLiteral("book.pdf")));
+    const double cpuMs = double(std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC;
+    std::printf("book %.1f %.1f %d %ld\n", timer.nsecsElapsed() / 1e6, cpuMs, book.sheets,
+                peakResidentKb());
+    std::fflush(stdout);
+    return 0;
+}
+
+struct BookFigures
+{
+    double milliseconds = 0;
+    double cpuMilliseconds = 0; // the process's own, whatever else the machine runs
+    double peakKb = 0;
+    int sheets = 0;
+};
+
+// Medians over runs of a child each: a book's time and memory are those of a process of its own.
+BookFigures measureBook(const QString &folder, const QDate &from, const QDate &to, int runs)
+{
+    QList<double> times;
+    QList<double> cpuTimes;
+    QList<double> peaks;
+    int sheets = 0;
+    for (int i = 0; i < runs; ++i) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--") + bookChildOption, folder,
+                     from.toString(Qt::ISODate) + u',' + to.toString(Qt::ISODate),
+                     QStringLiteral("-platform"), QStringLiteral("offscreen")});
+        child.waitForFinished(600000);
+        const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+        if (fields.size() != 5 || fields.first() != "book")
+            throw AppError(QStringLiteral("the cash book run did not finish"));
+        times.append(fields.at(1).toDouble());
+        cpuTimes.append(fields.at(2).toDouble());
+        sheets = fields.at(3).toInt();
+        peaks.append(fields.at(4).toDouble());
+    }
+    return {median(times), median(cpuTimes), median(peaks), sheets};
+}
+
+void printBooks(const QString &history, int runs)
+{
+    const int lastWholeYear = QDate::currentDate().year() - 1;
+    const BookFigures year = measureBook(history, QDate(lastWholeYear, 1, 1),
+                                         QDate(lastWholeYear, 12, 31), runs);
+    const BookFigures decade = measureBook(history, QDate(lastWholeYear - 9, 1, 1),
+                                           QDate(lastWholeYear, 12, 31), qMax(1, runs / 3));
+    std::printf("\ncash book of the station, to PDF (target: a year under 2000 ms and 250 MiB, ten "
+                "years within 10x the year's time):\n");
+    std::printf("cash-book-year: sheets=%d time=%.0fms cpu=%.0fms peak=%.0fMiB\n", year.sheets,
+                year.milliseconds, year.cpuMilliseconds, year.peakKb / 1024);
+    std::printf("cash-book-ten-years: sheets=%d time=%.0fms cpu=%.0fms peak=%.0fMiB ratio=%.2f\n",
+                decade.sheets, decade.milliseconds, decade.cpuMilliseconds, decade.peakKb / 1024,
+                year.milliseconds > 0 ? decade.milliseconds / year.milliseconds : 0.0);
+    std::fflush(stdout);
 }
 
 struct StartupFigures
@@ -274,18 +349,28 @@ int main(int argc, char *argv[])
     const QCommandLineOption child(startupChildOption, {}, QStringLiteral("folder"));
     const QCommandLineOption years(QStringLiteral("years"), {}, QStringLiteral("n"), QStringLiteral("20"));
     const QCommandLineOption runs(QStringLiteral("runs"), {}, QStringLiteral("n"), QStringLiteral("15"));
-    parser.addOptions({child, years, runs});
+    const QCommandLineOption bookChildRun(bookChildOption);
+    const QCommandLineOption booksOnly(QStringLiteral("books-only"));
+    parser.addOptions({child, years, runs, bookChildRun, booksOnly});
     parser.process(app);
     if (parser.isSet(child))
         return startupChild(parser.value(child));
+    if (parser.isSet(bookChildRun)) {
+        const QStringList arguments = parser.positionalArguments();
+        return bookChild(arguments.value(0), arguments.value(1).split(u','));
+    }
 
     try {
         QTemporaryDir scratch;
         const QString empty = scratch.filePath(QStringLiteral("empty"));
         const QString history = scratch.filePath(QStringLiteral("history"));
-        BenchStation::create(empty, 0);
         BenchStation::create(history, parser.value(years).toInt());
         const int n = parser.value(runs).toInt();
+        if (parser.isSet(booksOnly)) {
+            printBooks(history, qMax(1, n / 5));
+            return 0;
+        }
+        BenchStation::create(empty, 0);
         auto fresh = [&scratch](const QString &station, const QString &name) {
             const QString folder = scratch.filePath(name);
             BenchStation::copy(station, folder);
@@ -316,6 +401,7 @@ int main(int argc, char *argv[])
         printFigure("memory", startEmpty.peakKb / 1024, startHistory.peakKb / 1024, "MiB");
 
         printQueryPlans(history, statements);
+        printBooks(history, qMax(1, n / 5));
         return 0;
     } catch (const AppError &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));

@@ -2,6 +2,7 @@
 
 #include "aboutwindow.h"
 #include "passwordwindow.h"
+#include "perioddocuments.h"
 #include "formlayout.h"
 #include "db/datamodule.h"
 #include "refdata/edfilialazs.h"
@@ -409,6 +410,9 @@ void TfMain::buildMenu()
     m_passwordMenu->setEnabled(false); // until the password window exists
     addDocumentMenu(QStringLiteral("БЛАНКИ"), blankMenuItems);
     addDocumentMenu(QStringLiteral("ТИТ/ЛИСТЫ"), titlePageMenuItems);
+    menuBar()->addMenu(QStringLiteral("ЗА ПЕРИОД"))
+        ->addAction(QStringLiteral("КАССОВАЯ КНИГА, ЖУРНАЛ КМ-4..."), this,
+                    &TfMain::mPeriodDocumentsClick);
     QMenu *help = menuBar()->addMenu(QStringLiteral("ПОМОЩЬ"));
     help->addAction(QStringLiteral("О ПРОГРАММЕ"), this, [this] {
         if (m_about)
@@ -461,6 +465,13 @@ void TfMain::runDocument(const QString &name, OutputMode mode)
     leaveFocusedField();
     DocumentContext context = documentContext();
     outputDocument(*command, context, mode, this);
+}
+
+void TfMain::mPeriodDocumentsClick()
+{
+    leaveFocusedField();
+    DocumentContext context = documentContext();
+    showPeriodDocuments(context, this);
 }
 
 void TfMain::connectDocumentButton(QPushButton *button, const QString &name)

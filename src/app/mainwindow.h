@@ -131,6 +131,8 @@ public:
     DocumentContext documentContext();
     // Prepares and outputs a registered document; a name nobody registered does nothing.
     void runDocument(const QString &name, OutputMode mode);
+    // "ЗА ПЕРИОД": the cash book or the cashier's journal of a period, its chain check, preview.
+    void mPeriodDocumentsClick();
     // A document button's handler: the button's "document" property names the document. Raised
     // by the bar's own button it previews; raised by a register panel's button it prints.
     void documentButtonClicked();

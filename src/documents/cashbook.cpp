@@ -5,6 +5,7 @@
 #include "documents/formgrid.h"
 #include "documents/formsources.h"
 #include "documents/rubproc.h"
+#include "documents/shifttexts.h"
 #include "platform/report/reportpainter.h"
 
 namespace {
@@ -19,6 +20,9 @@ const QString blankRegistrationCaption = QStringLiteral("blankRegistrationNumber
 const QString headPositionCaption = QStringLiteral("headPosition");
 const QString headCaption = QStringLiteral("head");
 const QString chiefAccountantCaption = QStringLiteral("chiefAccountant");
+const QString yearCaption = QStringLiteral("year");
+const QString sheetCountCaption = QStringLiteral("sheetCount");
+const QString sheetNumberCaption = QStringLiteral("sheetNumber");
 
 const QString headingText = QStringLiteral("КАССА ЗА ");
 const QString amountPattern = QStringLiteral("### ### ##0.00");
@@ -29,6 +33,8 @@ constexpr qreal columnNumberHeight = 5;
 constexpr qreal lineHeight = 7;
 constexpr qreal fieldHeight = 5;
 constexpr qreal bottomLineHeight = 4;
+// The book's sheet count, in figures and in words, shrinks to fit its cell down to this size.
+constexpr qreal minimumCountPointSize = 6;
 
 // Where the counts of the checked orders stand, written in words.
 constexpr qreal countLeft = 96;
@@ -288,6 +294,52 @@ void recomputeBalances(DocumentContext &context)
         context.recomputeBalances();
 }
 
+// The current register's sheet, from its Z-report as stored.
+ReportLayout registerSheet(DocumentContext &context)
+{
+    openZActive(context);
+    ReportLayout layout = preparedSheet(qrKO4(), context, context.dm.adoqZActive);
+    layout.setCaption(receiptsCountCaption, countInWords());
+    layout.setCaption(paymentsCountCaption, countInWords());
+    return layout;
+}
+
+// The current shift's sheet, from its Z-reports as stored.
+ReportLayout shiftSheet(DocumentContext &context)
+{
+    Query &zSum = context.dm.adoqZsum;
+    zSum.close();
+    zSum.setParam(QStringLiteral("iddovra"), context.idDovra);
+    zSum.open();
+    return preparedSheet(qrKO4Com(), context, zSum);
+}
+
+// "Лист N" at the top right of the sheet, as the bound book numbers it.
+void addSheetNumber(ReportLayout &layout)
+{
+    const qreal width = layout.page().printableArea().width();
+    constexpr qreal numberWidth = 40;
+    layout.band(BandKind::PageHeader).items
+        << ReportItem::caption({width - numberWidth, 12, numberWidth, 5}, sheetNumberCaption)
+               .withFont(formBodyFont())
+               .withAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void writeHeadAndChiefAccountant(ReportLayout &layout, TfDM &dm)
+{
+    layout.setCaption(headPositionCaption, stationRequisite(dm, QStringLiteral("RUKDOLJN")));
+    layout.setCaption(headCaption, fioInitials(stationRequisite(dm, QStringLiteral("RUKFIO")), true));
+    layout.setCaption(chiefAccountantCaption,
+                      fioInitials(stationRequisite(dm, QStringLiteral("GLBUHFIO")), true));
+}
+
+// A count of sheets in words, as the closing page writes it: «триста шестьдесят пять».
+QString countWords(int count)
+{
+    const QString words = wordsBeforeRub(rubToWords(count)).trimmed();
+    return words.left(1).toLower() + words.mid(1);
+}
+
 } // namespace
 
 ReportLayout qrKO4()
@@ -336,7 +388,10 @@ ReportLayout qrKO4TL1()
     x += onWidth;
     title.items << ReportItem::cell({x, y, periodWidth, 7}, FrameSide::Bottom);
     x += periodWidth + 2;
-    title.items << ReportItem::cell({x, y, yearWidth, 7}, FrameSide::Bottom);
+    title.items << ReportItem::caption({x, y, yearWidth, 7}, yearCaption)
+                       .withFont(font)
+                       .withAlignment(Qt::AlignHCenter | Qt::AlignBottom)
+                       .withFrame(FrameSide::Bottom);
     x += yearWidth;
     title.items << ReportItem::text({x, y, yearTextWidth, 7}, QStringLiteral("г."))
                        .withFont(font)
@@ -362,7 +417,11 @@ ReportLayout qrKO4TL2()
     title.items << ReportItem::text({0, y, 26, fieldHeight}, QStringLiteral("и прошнуровано"))
                        .withFont(font)
                        .withAlignment(bottomLeft)
-                << ReportItem::cell({26, y, 40, fieldHeight}, FrameSide::Bottom)
+                << ReportItem::caption({26, y, 40, fieldHeight}, sheetCountCaption)
+                       .withFont(font)
+                       .withAlignment(Qt::AlignHCenter | Qt::AlignBottom)
+                       .withFrame(FrameSide::Bottom)
+                       .withShrinkToFit(minimumCountPointSize)
                 << ReportItem::text({67, y, 20, fieldHeight}, QStringLiteral("листов"))
                        .withFont(font)
                        .withAlignment(bottomLeft);
@@ -390,22 +449,47 @@ ReportLayout printKO4(DocumentContext &context)
 {
     openRequisites(context.dm);
     recomputeBalances(context);
-    openZActive(context);
-    ReportLayout layout = preparedSheet(qrKO4(), context, context.dm.adoqZActive);
-    layout.setCaption(receiptsCountCaption, countInWords());
-    layout.setCaption(paymentsCountCaption, countInWords());
-    return layout;
+    return registerSheet(context);
 }
 
 ReportLayout printKM4Com(DocumentContext &context)
 {
     openRequisites(context.dm);
     recomputeBalances(context);
-    Query &zSum = context.dm.adoqZsum;
-    zSum.close();
-    zSum.setParam(QStringLiteral("iddovra"), context.idDovra);
-    zSum.open();
-    return preparedSheet(qrKO4Com(), context, zSum);
+    return shiftSheet(context);
+}
+
+ReportLayout bookSheet(DocumentContext &context, const BookSheet &sheet)
+{
+    context.idDovra = sheet.idDovra;
+    context.idZ = sheet.idZ;
+    context.shift = readShiftTexts(context.dm, sheet.idDovra);
+    ReportLayout layout = sheet.idZ != 0 ? registerSheet(context) : shiftSheet(context);
+    addSheetNumber(layout);
+    layout.setCaption(sheetNumberCaption, QStringLiteral("Лист %1").arg(sheet.number));
+    return layout;
+}
+
+const Query &bookSheetFigures(DocumentContext &context, const BookSheet &sheet)
+{
+    return sheet.idZ != 0 ? context.dm.adoqZActive : context.dm.adoqZsum;
+}
+
+ReportLayout bookTitlePage(DocumentContext &context, int year)
+{
+    ReportLayout layout = qrKO4TL1();
+    bindFormSources(layout, context.dm);
+    layout.setCaption(yearCaption, QString::number(year));
+    return layout;
+}
+
+ReportLayout bookClosingPage(DocumentContext &context, int sheetCount)
+{
+    ReportLayout layout = qrKO4TL2();
+    writeHeadAndChiefAccountant(layout, context.dm);
+    layout.setCaption(sheetCountCaption, QStringLiteral("%1 (%2)").arg(
+                                             QString::number(sheetCount), countWords(sheetCount)));
+    return layout;
 }
 
 ReportLayout mKO4Click(DocumentContext &context)
@@ -433,11 +517,7 @@ ReportLayout mKO4TL2Click(DocumentContext &context)
 {
     useOpenedRequisites(context.dm);
     ReportLayout layout = qrKO4TL2();
-    TfDM &dm = context.dm;
-    layout.setCaption(headPositionCaption, stationRequisite(dm, QStringLiteral("RUKDOLJN")));
-    layout.setCaption(headCaption, fioInitials(stationRequisite(dm, QStringLiteral("RUKFIO")), true));
-    layout.setCaption(chiefAccountantCaption,
-                      fioInitials(stationRequisite(dm, QStringLiteral("GLBUHFIO")), true));
+    writeHeadAndChiefAccountant(layout, context.dm);
     return layout;
 }
 

@@ -4,6 +4,7 @@
 #include "db/schemaupgrade.h"
 #include "db/stationfile.h"
 #include "documents/documentcommands.h"
+#include "documents/periodbook.h"
 #include "documents/shifttexts.h"
 #include "platform/data/connectionstring.h"
 #include "platform/data/errors.h"
@@ -22,10 +23,18 @@ constexpr int dataError = 1;
 // Sets of documents in one file: a register's part of print-all, and the whole shift.
 const QString registerSetName = QStringLiteral("register-set");
 const QString shiftName = QStringLiteral("shift");
+// Documents of a period instead of a shift: --from and --to in place of --shift.
+const QString cashBookName = QStringLiteral("cash-book");
+const QString journalName = QStringLiteral("km4-journal");
 
 QStringList knownNames()
 {
-    return documentNames() + QStringList{registerSetName, shiftName};
+    return documentNames() + QStringList{registerSetName, shiftName, cashBookName, journalName};
+}
+
+bool isPeriodDocument(const QString &name)
+{
+    return name == cashBookName || name == journalName;
 }
 
 struct ExportRequest
@@ -36,13 +45,38 @@ struct ExportRequest
     bool kassaGiven = false;
     QString document;
     QString output;
+    QDate from;
+    QDate to;
 };
 
 QString usage()
 {
     return QStringLiteral("использование: trelvandor-export --db ФАЙЛ --shift ID [--kassa N] "
-                          "--doc ДОКУМЕНТ --out ФАЙЛ.pdf; документы: %1")
+                          "--doc ДОКУМЕНТ --out ФАЙЛ.pdf; за период: trelvandor-export --db ФАЙЛ "
+                          "--doc cash-book [--kassa N] | --doc km4-journal --kassa N "
+                          "--from ГГГГ-ММ-ДД --to ГГГГ-ММ-ДД --out ФАЙЛ.pdf; документы: %1")
         .arg(knownNames().join(QStringLiteral(", ")));
+}
+
+// The period of a period's document: both days given, in order. Empty when it is complete.
+QString parsePeriod(const QCommandLineParser &parser, const QCommandLineOption &from,
+                    const QCommandLineOption &to, ExportRequest &request)
+{
+    if (parser.isSet(QStringLiteral("shift")))
+        return QStringLiteral("документ за период задается --from и --to, а не --shift");
+    for (const QCommandLineOption *day : {&from, &to}) {
+        const QString name = day->names().first();
+        if (!parser.isSet(*day))
+            return QStringLiteral("не указан параметр --%1").arg(name);
+        const QDate date = QDate::fromString(parser.value(*day), Qt::ISODate);
+        if (!date.isValid())
+            return QStringLiteral("дата --%1 «%2» не в виде ГГГГ-ММ-ДД").arg(name, parser.value(*day));
+        (day == &from ? request.from : request.to) = date;
+    }
+    if (request.from > request.to)
+        return QStringLiteral("начало периода %1 позже его конца %2")
+            .arg(parser.value(from), parser.value(to));
+    return {};
 }
 
 // Empty when the request is complete; the reason otherwise.
@@ -54,12 +88,14 @@ QString parseRequest(const QStringList &arguments, ExportRequest &request)
     const QCommandLineOption kassa(QStringLiteral("kassa"), {}, QStringLiteral("n"));
     const QCommandLineOption doc(QStringLiteral("doc"), {}, QStringLiteral("name"));
     const QCommandLineOption out(QStringLiteral("out"), {}, QStringLiteral("file"));
-    parser.addOptions({db, shift, kassa, doc, out});
+    const QCommandLineOption from(QStringLiteral("from"), {}, QStringLiteral("date"));
+    const QCommandLineOption to(QStringLiteral("to"), {}, QStringLiteral("date"));
+    parser.addOptions({db, shift, kassa, doc, out, from, to});
     if (!parser.parse(QStringList{QStringLiteral("trelvandor-export")} + arguments))
         return parser.errorText();
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("лишние аргументы: %1").arg(parser.positionalArguments().join(u' '));
-    for (const QCommandLineOption *required : {&db, &shift, &doc, &out}) {
+    for (const QCommandLineOption *required : {&db, &doc, &out}) {
         if (!parser.isSet(*required))
             return QStringLiteral("не указан параметр --%1").arg(required->names().first());
     }
@@ -70,10 +106,19 @@ QString parseRequest(const QStringList &arguments, ExportRequest &request)
             .arg(request.document, knownNames().join(QStringLiteral(", ")));
     }
     bool ok = false;
-    request.idDovra = parser.value(shift).toInt(&ok);
-    if (!ok || request.idDovra <= 0)
-        return QStringLiteral("номер смены «%1» не является целым числом больше нуля")
-            .arg(parser.value(shift));
+    if (isPeriodDocument(request.document)) {
+        if (const QString problem = parsePeriod(parser, from, to, request); !problem.isEmpty())
+            return problem;
+        if (request.document == journalName && !parser.isSet(kassa))
+            return QStringLiteral("журналу КМ-4 нужен номер ККМ: --kassa N");
+    } else {
+        if (!parser.isSet(shift))
+            return QStringLiteral("не указан параметр --shift");
+        request.idDovra = parser.value(shift).toInt(&ok);
+        if (!ok || request.idDovra <= 0)
+            return QStringLiteral("номер смены «%1» не является целым числом больше нуля")
+                .arg(parser.value(shift));
+    }
     request.kassaGiven = parser.isSet(kassa);
     if (request.kassaGiven) {
         request.kassa = parser.value(kassa).toInt(&ok);
@@ -155,6 +200,41 @@ QList<PreparedReport> requestedReports(const ExportRequest &request, DocumentCon
     return prepareDocuments({request.document}, context);
 }
 
+// The book or the journal of the period. The book is written also when its chain breaks: each
+// break is a line on standard error.
+int exportPeriod(const ExportRequest &request, TfDM &dm, QString &message)
+{
+    if (request.kassaGiven && !stationRegisters(dm).contains(request.kassa)) {
+        message = QStringLiteral("ККМ %1 не найдена в «%2»")
+                      .arg(QString::number(request.kassa), request.database);
+        return dataError;
+    }
+    const bool journal = request.document == journalName;
+    const PeriodRequest period{request.from, request.to, request.kassaGiven ? request.kassa : 0};
+    LastOpenedZ lastZ;
+    DocumentContext context{dm, 0, qMax(period.kassa, 1), 0, lastZ};
+    QList<PreparedReport> reports;
+    if (journal) {
+        reports = prepareJournalOfPeriod(context, period);
+    } else {
+        const CashBook book = prepareCashBook(context, period);
+        for (const ChainBreak &chainBreak : book.breaks) {
+            std::fprintf(stderr, "trelvandor-export: разрыв: %s\n",
+                         chainBreakText(chainBreak).toUtf8().constData());
+        }
+        reports = book.reports;
+    }
+    if (reports.isEmpty()) {
+        message = nothingInPeriodText(period, journal);
+        return dataError;
+    }
+    if (!exportPdf(reports, request.output)) {
+        message = QStringLiteral("не удалось записать «%1»").arg(request.output);
+        return dataError;
+    }
+    return 0;
+}
+
 int exportRequested(const ExportRequest &request, QString &message)
 {
     // Opening checks the file as the program's start does: a missing, damaged, foreign or newer
@@ -171,6 +251,8 @@ int exportRequested(const ExportRequest &request, QString &message)
                                  "в программе сменного отчета").arg(request.database);
         return dataError;
     }
+    if (isPeriodDocument(request.document))
+        return exportPeriod(request, dm, message);
     if (!shiftExists(dm, request.idDovra)) {
         message = QStringLiteral("смена %1 не найдена в «%2»")
                       .arg(QString::number(request.idDovra), request.database);

@@ -469,10 +469,10 @@ void setUpFio(Query &query)
     setUp(query, fioColumns(), fioSource);
 }
 
-void setUpZKM4(Query &query)
+QList<Column> journalColumns()
 {
-    setUp(query,
-          {plain("ZDay", dayText("z.ZDate")),
+    return {plain("ZDay", dayText("z.ZDate")),
+           plain("idZ", "z.idZ"),
            plain("NZ", "z.NZ"),
            plain("idDOVRA", "z.idDOVRA"),
            money("NalProd", "z.NalProd"),
@@ -486,17 +486,55 @@ void setUpZKM4(Query &query)
            money("NarPRODpred", minus(zAmount("NarPROD"), prodSum)),
            plain("idoperator", "d.idOperator"),
            plain("idOper", "(SELECT s.idOperator FROM DOVRA AS s WHERE s.idDOVRA = z.idDOVRA)"),
-           plain("OperFIO", "f.fio")},
-          // The base row (no shift) is not a Z-report of the journal. Of Z-reports dated alike,
-          // the one entered later counts as the later.
-          {"FROM (SELECT * FROM ZOTCHET WHERE idKKM = :idkkm AND idDOVRA IS NOT NULL",
-           "      ORDER BY ZDate DESC, idZ DESC LIMIT 5) AS z",
-           "LEFT JOIN DOVRA AS d ON d.idDOVRA = z.idDOVRA",
-           "LEFT JOIN (" + selectText(fioColumns(), fioSource) + ") AS f ON f.idoperator = d.idOperator",
-           "ORDER BY z.ZDate, z.idZ"});
+           plain("OperFIO", "f.fio")};
 }
 
+// The journal's lines over the Z-reports z, with each shift d and its first operator's name.
+// Of Z-reports dated alike, the one entered later counts as the later.
+QStringList journalSource(const QStringList &zReports)
+{
+    return zReports
+           + QStringList{"LEFT JOIN DOVRA AS d ON d.idDOVRA = z.idDOVRA",
+                         "LEFT JOIN (" + selectText(fioColumns(), fioSource)
+                             + ") AS f ON f.idoperator = d.idOperator",
+                         "ORDER BY z.ZDate, z.idZ"};
+}
+
+void setUpZKM4(Query &query)
+{
+    // The base row (no shift) is not a Z-report of the journal.
+    setUp(query, journalColumns(),
+          journalSource({"FROM (SELECT * FROM ZOTCHET WHERE idKKM = :idkkm AND idDOVRA IS NOT NULL",
+                         "      ORDER BY ZDate DESC, idZ DESC LIMIT 5) AS z"}));
+}
+
+// A shift counts for a period by its own date, also when its Z-reports close after midnight.
+const QString acceptedShift = QStringLiteral("d.smLocked <> 0");
+const QString shiftDay = QStringLiteral("date(d.DovraDate)");
+
 } // namespace
+
+void setUpAcceptedShifts(Query &query)
+{
+    setUp(query,
+          {plain("idDOVRA", "d.idDOVRA"),
+           plain("day", shiftDay),
+           plain("idZ", "(SELECT MAX(z.idZ) FROM ZOTCHET AS z INNER JOIN KKM AS kkm "
+                        "ON kkm.idKKM = z.idKKM WHERE z.idDOVRA = d.idDOVRA AND kkm.nKass = :kassa)")},
+          {"FROM DOVRA AS d",
+           "WHERE " + acceptedShift + " AND " + shiftDay + " <= :till",
+           "ORDER BY " + shiftDay + ", d.idDOVRA"});
+}
+
+void setUpJournalOfPeriod(Query &query)
+{
+    setUp(query, journalColumns(),
+          journalSource({"FROM (SELECT z.* FROM ZOTCHET AS z",
+                         "      INNER JOIN KKM AS kkm ON kkm.idKKM = z.idKKM",
+                         "      INNER JOIN DOVRA AS d ON d.idDOVRA = z.idDOVRA",
+                         "      WHERE kkm.nKass = :kassa AND " + acceptedShift,
+                         "      AND " + shiftDay + " BETWEEN :from AND :till) AS z"}));
+}
 
 void setUpDocumentQueries(TfDM &dm)
 {

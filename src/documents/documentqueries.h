@@ -1,5 +1,6 @@
 #pragma once
 
+class Query;
 class TfDM;
 
 // Sets the statements of the data module's document queries and declares how their computed
@@ -15,3 +16,11 @@ class TfDM;
 //   adoqZKM4      :idkkm    a register's five latest Z-reports, oldest first
 //   adoqFILIAL, adoqFIO     no parameter
 void setUpDocumentQueries(TfDM &dm);
+
+// The statements of the period documents, run on queries of their own. Dates are yyyy-MM-dd.
+//   accepted shifts :kassa :till  every accepted shift up to the day, in date order, with the
+//                                 Z-report of register :kassa in it (null without one, or for 0)
+//   journal of a period :kassa :from :till  the journal's lines of register :kassa over the
+//                                 accepted shifts of the days
+void setUpAcceptedShifts(Query &query);
+void setUpJournalOfPeriod(Query &query);

@@ -4,10 +4,15 @@
 #include "documents/formblocks.h"
 #include "documents/formgrid.h"
 #include "documents/formsources.h"
+#include "documents/rubproc.h"
+#include "platform/report/datasetrowsource.h"
 
 namespace {
 
 const QString registerLineCaption = QStringLiteral("registerLine");
+const QString periodFromCaption = QStringLiteral("periodFrom");
+const QString periodToCaption = QStringLiteral("periodTo");
+const QString periodYearCaption = QStringLiteral("periodYear");
 const QString moneyPattern = QStringLiteral("### ### ##0.00    ");
 
 constexpr qreal groupHeadingHeight = 7;
@@ -149,25 +154,54 @@ void addPeriodLine(QList<ReportItem> &items, qreal top, qreal width)
 {
     const ReportFont font{.pointSize = 11};
     const Qt::Alignment bottom = Qt::AlignHCenter | Qt::AlignBottom;
-    const QList<std::pair<qreal, QString>> parts{{24, QStringLiteral("за период с")},
-                                                 {40, QString()},
-                                                 {8, QStringLiteral("по")},
-                                                 {40, QString()},
-                                                 {2, QString()},
-                                                 {16, QString()},
-                                                 {12, QStringLiteral("года")}};
+    // Fixed words, the cells a period fills in (captions), and a gap.
+    struct Part
+    {
+        qreal width;
+        QString text;
+        QString caption = {};
+    };
+    const QList<Part> parts{{24, QStringLiteral("за период с")},
+                            {40, {}, periodFromCaption},
+                            {8, QStringLiteral("по")},
+                            {40, {}, periodToCaption},
+                            {2, {}},
+                            {16, {}, periodYearCaption},
+                            {12, QStringLiteral("года")}};
     qreal total = 0;
-    for (const auto &part : parts)
-        total += part.first;
+    for (const Part &part : parts)
+        total += part.width;
     qreal x = (width - total) / 2;
-    for (const auto &[partWidth, text] : parts) {
-        const QRectF rect(x, top, partWidth, 6);
-        if (!text.isEmpty())
-            items << ReportItem::text(rect, text).withFont(font).withAlignment(bottom);
-        else if (partWidth > 2)
-            items << ReportItem::cell(rect, FrameSide::Bottom);
-        x += partWidth;
+    for (const Part &part : parts) {
+        const QRectF rect(x, top, part.width, 6);
+        if (!part.text.isEmpty()) {
+            items << ReportItem::text(rect, part.text).withFont(font).withAlignment(bottom);
+        } else if (!part.caption.isEmpty()) {
+            items << ReportItem::caption(rect, part.caption)
+                         .withFont(font)
+                         .withAlignment(bottom)
+                         .withFrame(FrameSide::Bottom);
+        }
+        x += part.width;
     }
+}
+
+// "KKM № …, Рег. …" of the Z-report opened, nothing without one.
+void writeRegisterLine(ReportLayout &layout, const Query &zActive)
+{
+    if (zActive.isEmpty())
+        return;
+    layout.setCaption(registerLineCaption,
+                      QStringLiteral("KKM № %1, Рег. %2")
+                          .arg(zActive.field(QStringLiteral("nproizv")).asString(),
+                               zActive.field(QStringLiteral("nreg")).asString()));
+}
+
+// «1 января», with the year where the period's end falls in another one.
+QString dayAndMonth(const QDate &date, bool withYear)
+{
+    const QString text = QStringLiteral("%1 %2").arg(date.day()).arg(monthGenitive(date.month()));
+    return withYear ? QStringLiteral("%1 %2 г.").arg(text).arg(date.year()) : text;
 }
 
 } // namespace
@@ -255,12 +289,27 @@ ReportLayout btnKM4Click(DocumentContext &context)
 
     ReportLayout layout = qrKM4();
     bindFormSources(layout, dm);
-    if (!zActive.isEmpty()) {
-        layout.setCaption(registerLineCaption,
-                          QStringLiteral("KKM № %1, Рег. %2")
-                              .arg(zActive.field(QStringLiteral("nproizv")).asString(),
-                                   zActive.field(QStringLiteral("nreg")).asString()));
-    }
+    writeRegisterLine(layout, zActive);
+    return layout;
+}
+
+ReportLayout journalOfRows(DocumentContext &context, const Dataset &rows)
+{
+    ReportLayout layout = qrKM4();
+    bindFormSources(layout, context.dm);
+    layout.setSource(FormSource::journal, std::make_shared<DatasetRowSource>(&rows));
+    writeRegisterLine(layout, context.dm.adoqZActive);
+    return layout;
+}
+
+ReportLayout journalTitleOfPeriod(DocumentContext &context, const QDate &from, const QDate &to)
+{
+    ReportLayout layout = qrKM4TL();
+    bindFormSources(layout, context.dm);
+    const bool oneYear = from.year() == to.year();
+    layout.setCaption(periodFromCaption, dayAndMonth(from, !oneYear));
+    layout.setCaption(periodToCaption, dayAndMonth(to, false));
+    layout.setCaption(periodYearCaption, QString::number(to.year()));
     return layout;
 }
 

@@ -142,6 +142,30 @@ void TestExportProgram::refusesWhatItCannotExport_data()
     QTest::newRow("refund act without refunds")
         << QStringList{"--db", m_database, "--shift", shift, "--kassa", "1", "--doc", "km3-cash", "--out", pdf}
         << 1 << QStringLiteral("документу «km3-cash» нечего печатать для этой ККМ");
+    const QStringList book{"--db", m_database, "--doc", "cash-book", "--out", pdf};
+    QTest::newRow("period without its end")
+        << book + QStringList{"--from", "2016-03-01"} << 2 << QStringLiteral("не указан параметр --to");
+    QTest::newRow("period day not a date")
+        << book + QStringList{"--from", "2016-13-01", "--to", "2016-03-31"} << 2
+        << QStringLiteral("дата --from «2016-13-01» не в виде ГГГГ-ММ-ДД");
+    QTest::newRow("period reversed")
+        << book + QStringList{"--from", "2016-03-31", "--to", "2016-03-01"} << 2
+        << QStringLiteral("начало периода 2016-03-31 позже его конца 2016-03-01");
+    QTest::newRow("period given as a shift")
+        << book + QStringList{"--shift", shift, "--from", "2016-03-01", "--to", "2016-03-31"} << 2
+        << QStringLiteral("документ за период задается --from и --to, а не --shift");
+    QTest::newRow("journal without its register")
+        << QStringList{"--db", m_database, "--doc", "km4-journal", "--out", pdf, "--from",
+                       "2016-03-01", "--to", "2016-03-31"}
+        << 2 << QStringLiteral("журналу КМ-4 нужен номер ККМ: --kassa N");
+    QTest::newRow("journal of a missing register")
+        << QStringList{"--db", m_database, "--doc", "km4-journal", "--kassa", "5", "--out", pdf,
+                       "--from", "2016-03-01", "--to", "2016-03-31"}
+        << 1 << QStringLiteral("ККМ 5 не найдена");
+    // The shift of the file is not accepted.
+    QTest::newRow("period without an accepted shift")
+        << book + QStringList{"--from", "2016-03-01", "--to", "2016-03-31"} << 1
+        << QStringLiteral("Нет принятых смен с 01.03.2016 по 31.03.2016.");
     QTest::newRow("unwritable output")
         << QStringList{"--db", m_database, "--shift", shift, "--doc", "procedure", "--out", out("no/such/dir.pdf")}
         << 1 << QStringLiteral("не удалось записать");

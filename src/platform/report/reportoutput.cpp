@@ -80,6 +80,15 @@ PreviewView viewOf(const QPrintPreviewDialog &dialog, const QPrintPreviewWidget 
             view.zoomFactor()};
 }
 
+QPageLayout::Orientation mostPagesOrientation(const QList<PreparedReport> &reports)
+{
+    qsizetype portrait = 0;
+    qsizetype landscape = 0;
+    for (const PreparedReport &report : reports)
+        (report.page.orientation == QPageLayout::Portrait ? portrait : landscape) += report.pages.size();
+    return portrait >= landscape ? QPageLayout::Portrait : QPageLayout::Landscape;
+}
+
 } // namespace
 
 PrintSink::~PrintSink() = default;
@@ -116,14 +125,24 @@ QStringList PrintRecorder::documentNames() const
 
 void preview(const ReportLayout &layout, QWidget *parent, const QString &documentName)
 {
-    const PreparedReport report = prepareReport(layout);
+    preview(QList<PreparedReport>{prepareReport(layout)}, parent, documentName);
+}
+
+void preview(const QList<PreparedReport> &reports, QWidget *parent, const QString &documentName)
+{
+    if (reports.isEmpty())
+        return;
+    // The preview keeps one orientation for all pages: that of most of them.
+    const QPageLayout::Orientation paper = mostPagesOrientation(reports);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(report.page.orientation);
+    printer.setPageOrientation(paper);
     printer.setDocName(documentName);
     QPrintPreviewDialog dialog(&printer, parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&report](QPrinter *target) { paintReport(report, target); });
+                     [&reports, paper](QPrinter *target) {
+                         paintReportsOnPaper(reports, target, paper);
+                     });
     applyView(dialog, lastPreviewView);
     dialog.exec();
     lastPreviewView = viewOf(dialog, *dialog.findChild<QPrintPreviewWidget *>());

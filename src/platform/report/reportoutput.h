@@ -64,6 +64,9 @@ private:
 // width, or as the user last left a preview during the run.
 void preview(const ReportLayout &layout, QWidget *parent = nullptr,
              const QString &documentName = {});
+// Reports laid out already, one after another in one preview.
+void preview(const QList<PreparedReport> &reports, QWidget *parent = nullptr,
+             const QString &documentName = {});
 // One copy on the job's printer: empty when it was sent, else why not (nothing printed).
 QString printDirect(const ReportLayout &layout, const PrintJob &job);
 // Any pages as one job, through the same sink and the same checks.

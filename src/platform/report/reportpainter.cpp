@@ -82,6 +82,15 @@ void paintPicture(QPainter &painter, const PreparedItem &item, const PaperToDevi
     painter.drawImage(target, item.image);
 }
 
+void paintPage(QPainter &painter, const PreparedPage &page, const PaperToDevice &scale)
+{
+    for (const PreparedItem &item : page.items) {
+        paintPicture(painter, item, scale);
+        paintText(painter, item, scale);
+        paintFrame(painter, item, scale);
+    }
+}
+
 } // namespace
 
 bool paintReports(const QList<PreparedReport> &reports, QPagedPaintDevice *device)
@@ -101,12 +110,36 @@ bool paintReports(const QList<PreparedReport> &reports, QPagedPaintDevice *devic
                 device->newPage();
             }
             firstPage = false;
-            const PaperToDevice scale(device);
-            for (const PreparedItem &item : page.items) {
-                paintPicture(painter, item, scale);
-                paintText(painter, item, scale);
-                paintFrame(painter, item, scale);
+            paintPage(painter, page, PaperToDevice(device));
+        }
+    }
+    return painter.end();
+}
+
+bool paintReportsOnPaper(const QList<PreparedReport> &reports, QPagedPaintDevice *device,
+                         QPageLayout::Orientation paper)
+{
+    setUpPage(device, paper);
+    QPainter painter;
+    if (!painter.begin(device))
+        return false;
+    const PaperToDevice scale(device);
+    const qreal paperWidth = device->pageLayout().fullRectPixels(device->logicalDpiX()).width();
+    bool firstPage = true;
+    for (const PreparedReport &report : reports) {
+        for (const PreparedPage &page : report.pages) {
+            if (!firstPage)
+                device->newPage();
+            firstPage = false;
+            const bool turned = report.page.orientation != paper;
+            painter.save();
+            if (turned) {
+                // A quarter turn clockwise: the page's top edge runs down the paper's right edge.
+                painter.translate(paperWidth, 0);
+                painter.rotate(90);
             }
+            paintPage(painter, page, scale);
+            painter.restore();
         }
     }
     return painter.end();

@@ -1,11 +1,13 @@
 #include "platform/data/money.h"
 #include "platform/report/reportlayout.h"
 #include "platform/report/reportoutput.h"
+#include "platform/report/reportpainter.h"
 #include "support/whenshown.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
@@ -143,6 +145,34 @@ private slots:
             = (word.captured(2).toDouble() + word.captured(3).toDouble()) / 2 / pointsPerMm;
         QVERIFY2(qAbs(left - 31) < 0.5, qPrintable(QString::number(left)));
         QVERIFY2(qAbs(middle - 35) < 1, qPrintable(QString::number(middle)));
+    }
+
+    // On paper of one orientation (the preview's), a landscape page is turned a quarter clockwise
+    // and lands whole: what stood near its right edge stands near the paper's bottom.
+    void pageOfTheOtherOrientationIsTurnedOntoThePaper()
+    {
+        ReportLayout landscape(QPageLayout::Landscape);
+        landscape.band(BandKind::Title)
+            = {40, {}, {ReportItem::text({240, 20, 30, 10}, QStringLiteral("Касса"))}};
+        const QString pdf = m_dir.filePath(QStringLiteral("turned.pdf"));
+        QPdfWriter writer(pdf);
+        QVERIFY(paintReportsOnPaper({prepareReport(landscape)}, &writer, QPageLayout::Portrait));
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595[.\\d]* x 84[12]"))),
+                 qPrintable(info));
+        const QString boxes
+            = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        const QRegularExpressionMatch word
+            = QRegularExpression(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                                                "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">Касса"))
+                  .match(boxes);
+        QVERIFY2(word.hasMatch(), qPrintable(boxes));
+        // The cell spans 250..280 mm across and 30..40 mm down the landscape paper: turned, 170..180
+        // mm across and 250..280 mm down the portrait one.
+        const qreal across = (word.captured(1).toDouble() + word.captured(3).toDouble()) / 2 / pointsPerMm;
+        const qreal down = (word.captured(2).toDouble() + word.captured(4).toDouble()) / 2 / pointsPerMm;
+        QVERIFY2(across > 169 && across < 181, qPrintable(QString::number(across)));
+        QVERIFY2(down > 250 && down < 280, qPrintable(QString::number(down)));
     }
 
     void framesAreDrawnOnTheirSidesOnly()
