@@ -1,9 +1,11 @@
 #include "platform/data/money.h"
 #include "platform/report/reportlayout.h"
 #include "platform/report/reportoutput.h"
+#include "support/savedpdf.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -212,6 +215,36 @@ private slots:
         preview(journalLayout());
         QCOMPARE(pageCount, 2);
         QCOMPARE(orientation, QPageLayout::Landscape);
+    }
+
+    // The preview's toolbar saves the document shown as a PDF, offering its name as the file's.
+    void previewSavesItsDocumentAsPdf()
+    {
+        const QString pdf = m_dir.filePath(QStringLiteral("journal.pdf"));
+        QString suggested;
+        bool buttonShown = false;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            auto *save = dialog->findChild<QAction *>(QStringLiteral("savePdfAction"));
+            QWidget *button = save ? dialog->findChild<QToolBar *>()->widgetForAction(save) : nullptr;
+            buttonShown = button && button->isVisible();
+            if (save) {
+                answerPdfDialog(pdf, &suggested);
+                save->trigger();
+            }
+            dialog->reject();
+        });
+        poll.start();
+        preview(journalLayout(), nullptr, QStringLiteral("КМ-4 ККМ 2, смена 7, 05.03.2016"));
+        QVERIFY(buttonShown);
+        QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("КМ-4 ККМ 2, смена 7, 05.03.2016.pdf"));
+        QCOMPARE(pdfPageCount(pdf), 2);
+        QVERIFY(pdfFileText(pdf).contains(QStringLiteral("ЖУРНАЛ КАССИРА-ОПЕРАЦИОНИСТА")));
     }
 
     // A print that cannot happen sends nothing and says why, naming the printer.
