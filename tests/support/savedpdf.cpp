@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
@@ -36,7 +37,9 @@ void answerPdfDialog(const QString &fileName, QString *suggested)
             if (fileName.isEmpty()) {
                 dialog->reject();
             } else {
-                dialog->selectFile(fileName);
+                // Typed into the name field, as a user does: selecting a file does not change the
+                // field while it has the focus.
+                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(fileName);
                 // As the Save button does once the user confirmed replacing a file of that name.
                 dialog->QDialog::accept();
             }
