@@ -413,6 +413,10 @@ void TfMain::buildMenu()
     menuBar()->addMenu(QStringLiteral("ЗА ПЕРИОД"))
         ->addAction(QStringLiteral("КАССОВАЯ КНИГА, ЖУРНАЛ КМ-4..."), this,
                     &TfMain::mPeriodDocumentsClick);
+    // Beside the menus of documents: the shift's documents as one file rather than on paper.
+    menuBar()->addMenu(QStringLiteral("PDF"))
+        ->addAction(QStringLiteral("ВСЯ СМЕНА В PDF"), this, &TfMain::saveShiftPdf)
+        ->setObjectName(QStringLiteral("mShiftPdf"));
     QMenu *help = menuBar()->addMenu(QStringLiteral("ПОМОЩЬ"));
     help->addAction(QStringLiteral("О ПРОГРАММЕ"), this, [this] {
         if (m_about)
@@ -489,13 +493,32 @@ void TfMain::documentButtonClicked()
         runDocument(name, outputForSender(sender(), m_documentButtons.value(name)));
 }
 
-void TfMain::btnPrintZAllClick()
+bool TfMain::shiftCompleteOrAccepted() const
 {
     const Table &shifts = m_dm->tabDOVRA;
     const bool accepted = !shifts.isEmpty() && shifts.field(QStringLiteral("smLocked")).asBoolean();
+    return btnDataAccept->isEnabled() || accepted;
+}
+
+void TfMain::btnPrintZAllClick()
+{
     leaveFocusedField();
     DocumentContext context = documentContext();
-    printAll(context, activeKass == 1, btnDataAccept->isEnabled() || accepted);
+    printAll(context, activeKass == 1, shiftCompleteOrAccepted());
+}
+
+void TfMain::saveShiftPdf()
+{
+    leaveFocusedField();
+    DocumentContext context = documentContext();
+    QList<std::pair<int, qint32>> registers;
+    for (int i = 1; i <= kassPanelCount; ++i)
+        registers.append({i, kassPanels[i]->getIdZ()});
+    const QList<RegisterDocuments> set = printAllOfShift(registers, shiftCompleteOrAccepted());
+    savePdfAs(this, printJobName(QStringLiteral("Сменный отчет"), context, true),
+              [&set, &context](const QString &fileName) {
+                  return writePdf(prepareDocumentSet(set, context), fileName);
+              });
 }
 
 void TfMain::showPlaceholder(QComboBox *list)

@@ -141,6 +141,9 @@ public:
     // A register panel's "Печать": the shift-wide documents first from the first panel of a
     // complete or accepted shift, then the register's own, all printed directly.
     void btnPrintZAllClick();
+    // "ВСЯ СМЕНА В PDF": every document of the shown shift, as print-all prints them from each
+    // register's panel in turn, saved as one PDF file that the user chooses.
+    void saveShiftPdf();
     // The refund act ("km3", the bar's "KM3 АКТ ВОЗВР." and a panel's "KM3"): the refund window
     // for the current register's Z-report, then the acts printed (refunds/refundcommand.cpp).
     void btnKM3Click();
@@ -251,6 +254,8 @@ private:
     void buildKassPanels();
     void loadPanels(bool locked);
     bool shiftRowLocked() const;
+    // Whether print-all begins with the shift-wide documents (from the first panel).
+    bool shiftCompleteOrAccepted() const;
     bool needsNewShiftRow() const;
     QVariant operatorKey(const QComboBox *list, const QVariant &stored) const;
     void setArchiveMode(bool archive);

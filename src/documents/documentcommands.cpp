@@ -10,7 +10,10 @@
 #include "documents/km7form.h"
 #include "documents/stationacts.h"
 #include "platform/report/reportoutput.h"
+#include "platform/report/reportpainter.h"
 #include "platform/ui/messages.h"
+
+#include <QPrinter>
 
 namespace {
 
@@ -51,12 +54,6 @@ QString notPrintedText(const QString &reason, const QStringList &jobNames)
     return QStringLiteral("%1\nНе напечатаны:\n%2").arg(reason, jobNames.join(u'\n'));
 }
 
-// Empty when the document went to the printer, else why not.
-QString printDocument(const DocumentCommand &command, DocumentContext &context)
-{
-    const ReportLayout layout = command.prepare(context);
-    return printDirect(layout, {printJobName(command, context), context.printer});
-}
 
 } // namespace
 
@@ -200,19 +197,64 @@ QStringList registerSetSequence()
 
 void printAll(DocumentContext &context, bool firstRegister, bool shiftCompleteOrAccepted)
 {
-    QList<const DocumentCommand *> commands;
-    for (const QString &name : printAllSequence(firstRegister, shiftCompleteOrAccepted)) {
-        if (const DocumentCommand *command = printable(name, context))
-            commands.append(command);
+    const QList<PreparedDocument> documents = prepareDocumentSet(
+        {{context.kassa, context.idZ, printAllSequence(firstRegister, shiftCompleteOrAccepted)}},
+        context);
+    if (const QString problem = printDocuments(documents, context.printer); !problem.isEmpty())
+        showError(problem);
+}
+
+QList<RegisterDocuments> printAllOfShift(const QList<std::pair<int, qint32>> &registers,
+                                         bool shiftCompleteOrAccepted)
+{
+    QList<RegisterDocuments> set;
+    for (const auto &[kassa, idZ] : registers)
+        set.append({kassa, idZ, printAllSequence(set.isEmpty(), shiftCompleteOrAccepted)});
+    return set;
+}
+
+QList<PreparedDocument> prepareDocumentSet(const QList<RegisterDocuments> &set,
+                                           DocumentContext &context)
+{
+    QList<PreparedDocument> documents;
+    for (const RegisterDocuments &part : set) {
+        context.kassa = part.kassa;
+        context.idZ = part.idZ;
+        for (const QString &name : part.names) {
+            // Each is laid out at once, before the next reopens the datasets it reads.
+            if (const DocumentCommand *command = printable(name, context)) {
+                const ReportLayout layout = command->prepare(context);
+                documents.append({printJobName(*command, context), prepareReport(layout)});
+            }
+        }
     }
-    for (qsizetype i = 0; i < commands.size(); ++i) {
-        const QString reason = printDocument(*commands.at(i), context);
+    return documents;
+}
+
+QString writePdf(const QList<PreparedDocument> &documents, const QString &fileName)
+{
+    QList<PreparedReport> reports;
+    for (const PreparedDocument &document : documents)
+        reports.append(document.report);
+    QString reason;
+    exportPdf(reports, fileName, &reason);
+    return reason;
+}
+
+QString printDocuments(const QList<PreparedDocument> &documents, const QString &printer)
+{
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        const PreparedReport &report = documents.at(i).report;
+        const QString reason = printPages({documents.at(i).jobName, printer},
+                                          [&report](QPrinter &target) {
+                                              return paintReport(report, &target);
+                                          });
         if (reason.isEmpty())
             continue;
         QStringList notPrinted;
-        for (qsizetype j = i; j < commands.size(); ++j)
-            notPrinted.append(printJobName(*commands.at(j), context));
-        showError(notPrintedText(reason, notPrinted));
-        return;
+        for (qsizetype j = i; j < documents.size(); ++j)
+            notPrinted.append(documents.at(j).jobName);
+        return notPrintedText(reason, notPrinted);
     }
+    return {};
 }

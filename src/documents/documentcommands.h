@@ -118,6 +118,33 @@ void outputDocument(const DocumentCommand &command, DocumentContext &context, Ou
 // reopens on its own rows.
 QList<PreparedReport> prepareDocuments(const QStringList &names, DocumentContext &context);
 
+// Documents of one register of the shift, by name, in order.
+struct RegisterDocuments
+{
+    int kassa = 1;
+    qint32 idZ = 0; // the register's Z-report for the shift, 0 when it has none
+    QStringList names;
+};
+
+// A document laid out, with the name the print queue shows for it.
+struct PreparedDocument
+{
+    QString jobName;
+    PreparedReport report;
+};
+
+// Lays out each register's documents in turn, with that register in the context, leaving out
+// those that do not apply, as prepareDocuments does.
+QList<PreparedDocument> prepareDocumentSet(const QList<RegisterDocuments> &set,
+                                           DocumentContext &context);
+// Writes the documents one after another into one PDF file: empty when written, else why not
+// (nothing is written then, and a file of that name stays as it was).
+QString writePdf(const QList<PreparedDocument> &documents, const QString &fileName);
+// Sends each document as a print job of its own to the named printer (the default one when
+// empty). A document that cannot be sent stops the sending: empty when all were sent, else the
+// reason and the names of the documents not printed.
+QString printDocuments(const QList<PreparedDocument> &documents, const QString &printer);
+
 // The documents of print-all in order: the shift-wide KM-7 and KO-4 first from the first
 // register's panel of a complete or accepted shift, then the register's KM-6, KO-4, KO-1, KO-2.
 QStringList printAllSequence(bool firstRegister, bool shiftCompleteOrAccepted);
@@ -127,3 +154,7 @@ QStringList registerSetSequence();
 // Prints directly those of the sequence that exist. A document that cannot be sent stops the
 // sequence, and a box names it and those after it: none is printed.
 void printAll(DocumentContext &context, bool firstRegister, bool shiftCompleteOrAccepted);
+// The whole shift as print-all prints it from each register's panel in turn, the first of
+// registers (kassa, idZ) being the first panel.
+QList<RegisterDocuments> printAllOfShift(const QList<std::pair<int, qint32>> &registers,
+                                         bool shiftCompleteOrAccepted);

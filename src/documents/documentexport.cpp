@@ -9,6 +9,7 @@
 #include "platform/data/connectionstring.h"
 #include "platform/data/errors.h"
 #include "platform/report/reportoutput.h"
+#include "platform/report/reportpainter.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -47,14 +48,16 @@ struct ExportRequest
     QString output;
     QDate from;
     QDate to;
+    bool print = false;
+    QString printer; // empty: the default printer
 };
 
 QString usage()
 {
     return QStringLiteral("использование: trelvandor-export --db ФАЙЛ --shift ID [--kassa N] "
-                          "--doc ДОКУМЕНТ --out ФАЙЛ.pdf; за период: trelvandor-export --db ФАЙЛ "
-                          "--doc cash-book [--kassa N] | --doc km4-journal --kassa N "
-                          "--from ГГГГ-ММ-ДД --to ГГГГ-ММ-ДД --out ФАЙЛ.pdf; документы: %1")
+                          "--doc ДОКУМЕНТ (--out ФАЙЛ.pdf | --print [--printer ПРИНТЕР]); за период: "
+                          "trelvandor-export --db ФАЙЛ --doc cash-book [--kassa N] | --doc km4-journal "
+                          "--kassa N --from ГГГГ-ММ-ДД --to ГГГГ-ММ-ДД --out ФАЙЛ.pdf; документы: %1")
         .arg(knownNames().join(QStringLiteral(", ")));
 }
 
@@ -79,6 +82,26 @@ QString parsePeriod(const QCommandLineParser &parser, const QCommandLineOption &
     return {};
 }
 
+// Where the documents go: a file, or a printer instead. Empty when that is clear; the reason
+// otherwise.
+QString parseOutput(const QCommandLineParser &parser, const QCommandLineOption &out,
+                    const QCommandLineOption &print, const QCommandLineOption &printer,
+                    ExportRequest &request)
+{
+    request.print = parser.isSet(print);
+    if (request.print && parser.isSet(out))
+        return QStringLiteral("укажите либо --out, либо --print");
+    if (!request.print && !parser.isSet(out))
+        return QStringLiteral("не указан параметр --out или --print");
+    if (parser.isSet(printer) && !request.print)
+        return QStringLiteral("параметр --printer действует только вместе с --print");
+    if (parser.isSet(printer) && parser.value(printer).isEmpty())
+        return QStringLiteral("не указано имя принтера в --printer");
+    request.output = parser.value(out);
+    request.printer = parser.value(printer);
+    return {};
+}
+
 // Empty when the request is complete; the reason otherwise.
 QString parseRequest(const QStringList &arguments, ExportRequest &request)
 {
@@ -90,15 +113,20 @@ QString parseRequest(const QStringList &arguments, ExportRequest &request)
     const QCommandLineOption out(QStringLiteral("out"), {}, QStringLiteral("file"));
     const QCommandLineOption from(QStringLiteral("from"), {}, QStringLiteral("date"));
     const QCommandLineOption to(QStringLiteral("to"), {}, QStringLiteral("date"));
-    parser.addOptions({db, shift, kassa, doc, out, from, to});
+    const QCommandLineOption print(QStringLiteral("print"));
+    const QCommandLineOption printer(QStringLiteral("printer"), {}, QStringLiteral("name"));
+    parser.addOptions({db, shift, kassa, doc, out, from, to, print, printer});
     if (!parser.parse(QStringList{QStringLiteral("trelvandor-export")} + arguments))
         return parser.errorText();
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("лишние аргументы: %1").arg(parser.positionalArguments().join(u' '));
-    for (const QCommandLineOption *required : {&db, &doc, &out}) {
+    for (const QCommandLineOption *required : {&db, &doc}) {
         if (!parser.isSet(*required))
             return QStringLiteral("не указан параметр --%1").arg(required->names().first());
     }
+    if (const QString problem = parseOutput(parser, out, print, printer, request);
+        !problem.isEmpty())
+        return problem;
 
     request.document = parser.value(doc);
     if (!knownNames().contains(request.document)) {
@@ -127,7 +155,6 @@ QString parseRequest(const QStringList &arguments, ExportRequest &request)
                 .arg(parser.value(kassa));
     }
     request.database = parser.value(db);
-    request.output = parser.value(out);
     return {};
 }
 
@@ -172,32 +199,39 @@ qint32 registerZReport(TfDM &dm, qint32 idDovra, int kassa)
     return dm.adoq.isEmpty() ? -1 : dm.adoq.field(QStringLiteral("idZ")).asInteger();
 }
 
-// The whole shift in print-all's order, the shift-wide documents once at the start, then each
-// register's set followed by its refund acts.
-QList<PreparedReport> shiftLayouts(DocumentContext &context)
+// The whole shift in print-all's order, the shift-wide documents once at the start (with the
+// first register), then each register's set followed by its refund acts.
+QList<RegisterDocuments> shiftSet(const DocumentContext &context)
 {
     const QList<std::pair<int, qint32>> registers = shiftRegisters(context.dm, context.idDovra);
+    QList<RegisterDocuments> set{{context.kassa, context.idZ, shiftWideSequence()}};
     if (!registers.isEmpty())
-        std::tie(context.kassa, context.idZ) = registers.first();
-    QList<PreparedReport> reports = prepareDocuments(shiftWideSequence(), context);
+        std::tie(set.first().kassa, set.first().idZ) = registers.first();
     const QStringList registerDocuments = registerSetSequence()
                                           + QStringList{QStringLiteral("km3-cash"),
                                                         QStringLiteral("km3-card")};
-    for (const auto &[kassa, idZ] : registers) {
-        context.kassa = kassa;
-        context.idZ = idZ;
-        reports += prepareDocuments(registerDocuments, context);
-    }
-    return reports;
+    for (const auto &[kassa, idZ] : registers)
+        set.append({kassa, idZ, registerDocuments});
+    return set;
 }
 
-QList<PreparedReport> requestedReports(const ExportRequest &request, DocumentContext &context)
+QList<RegisterDocuments> requestedSet(const ExportRequest &request, const DocumentContext &context)
 {
     if (request.document == shiftName)
-        return shiftLayouts(context);
-    if (request.document == registerSetName)
-        return prepareDocuments(registerSetSequence(), context);
-    return prepareDocuments({request.document}, context);
+        return shiftSet(context);
+    const QStringList names = request.document == registerSetName ? registerSetSequence()
+                                                                   : QStringList{request.document};
+    return {{context.kassa, context.idZ, names}};
+}
+
+// Empty when the documents went where the request sends them; else why not.
+QString output(const ExportRequest &request, const QList<PreparedDocument> &documents)
+{
+    if (request.print)
+        return printDocuments(documents, request.printer);
+    if (const QString reason = writePdf(documents, request.output); !reason.isEmpty())
+        return QStringLiteral("не удалось записать «%1»: %2").arg(request.output, reason);
+    return {};
 }
 
 // The book or the journal of the period. The book is written also when its chain breaks: each
@@ -228,8 +262,15 @@ int exportPeriod(const ExportRequest &request, TfDM &dm, QString &message)
         message = nothingInPeriodText(period, journal);
         return dataError;
     }
-    if (!exportPdf(reports, request.output)) {
-        message = QStringLiteral("не удалось записать «%1»").arg(request.output);
+    if (request.print) {
+        // The whole book is one job, as from its preview.
+        message = printPages({periodDocumentName(period, journal), request.printer},
+                             [&reports](QPrinter &target) { return paintReports(reports, &target); });
+        return message.isEmpty() ? 0 : dataError;
+    }
+    QString reason;
+    if (!exportPdf(reports, request.output, &reason)) {
+        message = QStringLiteral("не удалось записать «%1»: %2").arg(request.output, reason);
         return dataError;
     }
     return 0;
@@ -267,16 +308,14 @@ int exportRequested(const ExportRequest &request, QString &message)
     LastOpenedZ lastZ;
     DocumentContext context{dm, request.idDovra, request.kassa, qMax(idZ, 0), lastZ,
                             readShiftTexts(dm, request.idDovra)};
-    const QList<PreparedReport> reports = requestedReports(request, context);
-    if (reports.isEmpty()) {
+    const QList<PreparedDocument> documents = prepareDocumentSet(requestedSet(request, context),
+                                                                 context);
+    if (documents.isEmpty()) {
         message = QStringLiteral("документу «%1» нечего печатать для этой ККМ").arg(request.document);
         return dataError;
     }
-    if (!exportPdf(reports, request.output)) {
-        message = QStringLiteral("не удалось записать «%1»").arg(request.output);
-        return dataError;
-    }
-    return 0;
+    message = output(request, documents);
+    return message.isEmpty() ? 0 : dataError;
 }
 
 } // namespace

@@ -1,11 +1,9 @@
 // A disk that fills up and folders that cannot be written: during a store, the backup at close
 // and the test copy of a chosen backup folder, a message and nothing lost.
-//
-// A full disk is the process's file size limit set to nothing: every write to a file then fails
-// (EFBIG, with SIGXFSZ ignored) as on a disk without room, with no root rights needed.
 #include "app/mainwindow.h"
 #include "inkass/inkasskvit.h"
 #include "support/desktyping.h"
+#include "support/diskfull.h"
 #include "support/station.h"
 #include "zreport/zotchet.h"
 
@@ -19,33 +17,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
-
-class DiskFull
-{
-public:
-    DiskFull()
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit none = m_saved;
-        none.rlim_cur = 0;
-        m_on = setrlimit(RLIMIT_FSIZE, &none) == 0;
-    }
-    ~DiskFull() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-    DiskFull(const DiskFull &) = delete;
-    DiskFull &operator=(const DiskFull &) = delete;
-
-    bool on() const { return m_on; }
-
-private:
-    rlimit m_saved{};
-    bool m_on = false;
-};
 
 // How a backup folder fails.
 enum class Trouble { DiskFull, ReadOnlyFolder, FolderUnderAFile };

@@ -1,11 +1,15 @@
 #include "db/schemaupgrade.h"
+#include "documents/documentexport.h"
+#include "support/savedpdf.h"
 #include "support/testdatabase.h"
 
 #include "platform/data/connection.h"
 #include "platform/data/query.h"
+#include "platform/report/reportoutput.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QPrinterInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,6 +35,15 @@ Run runExport(const QStringList &arguments)
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAll())};
+}
+
+// What the print queue shows for the jobs of the test's shift.
+QStringList jobNames(const QStringList &documents)
+{
+    QStringList names;
+    for (const QString &document : documents)
+        names.append(document + QStringLiteral(", смена 117, 05.03.2016"));
+    return names;
 }
 
 QByteArray fileDigest(const QString &path)
@@ -64,6 +77,9 @@ private slots:
     void exportsTheSheetAndNothingElse_data();
     void exportsTheSheetAndNothingElse();
     void exportsANewerFileWithANote();
+    void printsEachDocumentAsTheWindowDoes_data();
+    void printsEachDocumentAsTheWindowDoes();
+    void stopsAtADocumentThePrinterRefuses();
 };
 
 void TestExportProgram::initTestCase()
@@ -87,6 +103,12 @@ void TestExportProgram::initTestCase()
     query.open();
     m_shift = query.field(QStringLiteral("id")).asInteger();
     QVERIFY(m_shift > 0);
+    // Z-reports of registers 1 and 2; register 3 has none in the shift.
+    query.setSql(QStringLiteral("INSERT INTO ZOTCHET (idDOVRA, idKKM, NZ, ZDate) "
+                                "SELECT :shift, idKKM, 100 + nKass, '2016-03-05 20:00:00' FROM KKM "
+                                "WHERE nKass IN (1, 2)"));
+    query.setParam(QStringLiteral("shift"), m_shift);
+    query.execSql();
     connection.close();
 
     // The same station after a newer program worked on it.
@@ -111,7 +133,24 @@ void TestExportProgram::refusesWhatItCannotExport_data()
     const QString pdf = out(QStringLiteral("refused.pdf"));
     QTest::newRow("nothing") << QStringList() << 2 << QStringLiteral("не указан параметр --db");
     QTest::newRow("no output") << QStringList{"--db", m_database, "--shift", shift, "--doc", "procedure"}
-                               << 2 << QStringLiteral("не указан параметр --out");
+                               << 2 << QStringLiteral("не указан параметр --out или --print");
+    QTest::newRow("file and printer")
+        << QStringList{"--db", m_database, "--shift", shift, "--doc", "procedure", "--out", pdf, "--print"}
+        << 2 << QStringLiteral("укажите либо --out, либо --print");
+    QTest::newRow("printer without printing")
+        << QStringList{"--db", m_database, "--shift", shift, "--doc", "procedure", "--out", pdf, "--printer", "Kassa"}
+        << 2 << QStringLiteral("параметр --printer действует только вместе с --print");
+    QTest::newRow("printer not found")
+        << QStringList{"--db", m_database, "--shift", shift, "--kassa", "2", "--doc", "register-set",
+                       "--print", "--printer", "Нет-такого"}
+        << 1 << QStringLiteral("Принтер «Нет-такого» не найден.\nНе напечатаны:\n")
+                    + jobNames({"КМ-6 ККМ 2", "КО-4 ККМ 2", "КО-1 ККМ 2", "КО-2 ККМ 2"}).join(u'\n');
+    // Only where the machine has none.
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        QTest::newRow("no default printer")
+            << QStringList{"--db", m_database, "--shift", shift, "--doc", "km7", "--print"} << 1
+            << QStringLiteral("Принтер по умолчанию не задан.\nНе напечатаны:\n") + jobNames({"КМ-7"}).first();
+    }
     QTest::newRow("unknown option")
         << QStringList{"--db", m_database, "--shift", shift, "--doc", "procedure", "--out", pdf, "--copies", "2"}
         << 2 << QStringLiteral("copies");
@@ -249,6 +288,77 @@ void TestExportProgram::exportsANewerFileWithANote()
     QVERIFY2((u'\n' + run.output).contains(note), qPrintable(run.output)); // a line of its own
     QCOMPARE(run.output.count(QStringLiteral("trelvandor-export:")), 1);
     QVERIFY(QFile::remove(pdf));
+}
+
+void TestExportProgram::printsEachDocumentAsTheWindowDoes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("jobs");
+    QTest::addColumn<QString>("printer");
+    QTest::newRow("the shift to the default printer")
+        << QStringList{"--doc", "shift"}
+        << jobNames({"КМ-7", "КО-4", "КМ-6 ККМ 1", "КО-4 ККМ 1", "КО-1 ККМ 1", "КО-2 ККМ 1",
+                     "КМ-6 ККМ 2", "КО-4 ККМ 2", "КО-1 ККМ 2", "КО-2 ККМ 2"})
+        << QString();
+    QTest::newRow("a register's set to a named printer")
+        << QStringList{"--doc", "register-set", "--kassa", "2", "--printer", "Kassa-2"}
+        << jobNames({"КМ-6 ККМ 2", "КО-4 ККМ 2", "КО-1 ККМ 2", "КО-2 ККМ 2"}) << "Kassa-2";
+    QTest::newRow("one form") << QStringList{"--doc", "ko1", "--kassa", "1"}
+                              << jobNames({"КО-1 ККМ 1"}) << QString();
+    QTest::newRow("a sheet of its own") << QStringList{"--doc", "instruction"}
+                                        << QStringList{"ИНСТРУКЦИЯ"} << QString();
+}
+
+// Each document is a job of its own, named as the window names it, on the printer asked for;
+// the jobs' pages are those of the same documents exported to a file, in the same order.
+void TestExportProgram::printsEachDocumentAsTheWindowDoes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, jobs);
+    QFETCH(QString, printer);
+    const QStringList source{"--db", m_database, "--shift", QString::number(m_shift)};
+    const QByteArray before = fileDigest(m_database);
+    PrintRecorder printed;
+    QString message;
+    QCOMPARE(exportFromArguments(source + arguments + QStringList{"--print"}, message), 0);
+    QCOMPARE(message, QString());
+    QCOMPARE(printed.documentNames(), jobs);
+    int pages = 0;
+    QString printedText;
+    for (const RecordedJob &job : printed.jobs()) {
+        QCOMPARE(job.printerName, printer);
+        QVERIFY(job.pageCount > 0);
+        pages += job.pageCount;
+        printedText += pdfText(job.pdf);
+    }
+    QCOMPARE(fileDigest(m_database), before);
+
+    QStringList toFile = source + arguments;
+    const qsizetype printerOption = toFile.indexOf(QStringLiteral("--printer"));
+    if (printerOption >= 0)
+        toFile.remove(printerOption, 2);
+    const QString pdf = out(QStringLiteral("printed.pdf"));
+    QCOMPARE(exportFromArguments(toFile + QStringList{"--out", pdf}, message), 0);
+    QCOMPARE(pdfPageCount(pdf), pages);
+    QCOMPARE(printedText, pdfFileText(pdf));
+    QVERIFY(QFile::remove(pdf));
+}
+
+// A refused document ends the printing with the reason and the documents not printed; those
+// before it went to the printer.
+void TestExportProgram::stopsAtADocumentThePrinterRefuses()
+{
+    PrintRecorder printed;
+    printed.refused = jobNames({"КО-4 ККМ 1"});
+    printed.refusal = QStringLiteral("Принтер «Kassa» не принял задание.");
+    QString message;
+    QCOMPARE(exportFromArguments({"--db", m_database, "--shift", QString::number(m_shift), "--kassa",
+                                  "1", "--doc", "register-set", "--print"},
+                                 message),
+             1);
+    QCOMPARE(printed.documentNames(), jobNames({"КМ-6 ККМ 1", "КО-4 ККМ 1"}));
+    QCOMPARE(message, QStringLiteral("Принтер «Kassa» не принял задание.\nНе напечатаны:\n")
+                          + jobNames({"КО-4 ККМ 1", "КО-1 ККМ 1", "КО-2 ККМ 1"}).join(u'\n'));
 }
 
 QTEST_MAIN(TestExportProgram)

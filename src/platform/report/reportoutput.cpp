@@ -3,14 +3,23 @@
 #include "preparedreport.h"
 #include "reportpainter.h"
 
+#include "platform/ui/messages.h"
+#include "platform/ui/savefiledialog.h"
+
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -48,6 +57,76 @@ struct PreviewView
 };
 
 PreviewView lastPreviewView;
+
+// A printer that writes a PDF and counts the pages painted on it.
+class PageCountingPrinter : public QPrinter
+{
+public:
+    explicit PageCountingPrinter(const QString &fileName)
+        : QPrinter(QPrinter::HighResolution)
+    {
+        setOutputFormat(QPrinter::PdfFormat);
+        setOutputFileName(fileName);
+    }
+
+    bool newPage() override
+    {
+        ++m_newPages;
+        return QPrinter::newPage();
+    }
+
+    int pagesAfterPainting() const { return m_newPages + 1; }
+
+private:
+    int m_newPages = 0;
+};
+
+RecordedJob paintedJob(const PrintJob &job, const PagePainter &paint)
+{
+    RecordedJob recorded{job};
+    const QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("job.pdf"));
+    PageCountingPrinter printer(fileName);
+    printer.setDocName(job.documentName);
+    if (!paint(printer))
+        return recorded;
+    recorded.pageCount = printer.pagesAfterPainting();
+    QFile pdf(fileName);
+    if (pdf.open(QIODevice::ReadOnly))
+        recorded.pdf = pdf.readAll();
+    return recorded;
+}
+
+bool failed(QString *reason, const QString &why)
+{
+    if (reason)
+        *reason = why;
+    return false;
+}
+
+// The preview's own toolbar gets the button: the dialog has none for a PDF of its own. It goes
+// first, where a narrow screen does not push it out of sight into the toolbar's overflow.
+void addSavePdfButton(QPrintPreviewDialog &dialog, const QList<PreparedReport> &reports,
+                      const QString &documentName)
+{
+    auto *toolbar = dialog.findChild<QToolBar *>();
+    QAction *first = toolbar->actions().value(0);
+    auto *save = new QAction(dialog.style()->standardIcon(QStyle::SP_DialogSaveButton),
+                             QStringLiteral("PDF"), toolbar);
+    toolbar->insertAction(first, save);
+    toolbar->insertSeparator(first);
+    save->setObjectName(QStringLiteral("savePdfAction"));
+    save->setToolTip(QStringLiteral("Сохранить документ в файл PDF"));
+    if (auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(save)))
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QObject::connect(save, &QAction::triggered, &dialog, [&dialog, &reports, documentName] {
+        savePdfAs(&dialog, documentName, [&reports](const QString &fileName) {
+            QString reason;
+            exportPdf(reports, fileName, &reason);
+            return reason;
+        });
+    });
+}
 
 // The view is set through the dialog's own controls, as the user sets it, so that its toolbar
 // shows the fitting or the zoom factor that is in force.
@@ -109,9 +188,9 @@ PrintRecorder::~PrintRecorder()
     installPrintSink(m_previous);
 }
 
-QString PrintRecorder::print(const PrintJob &job, const PagePainter &)
+QString PrintRecorder::print(const PrintJob &job, const PagePainter &paint)
 {
-    m_jobs.append(job);
+    m_jobs.append(paintedJob(job, paint));
     return refused.contains(job.documentName) ? refusal : QString();
 }
 
@@ -143,6 +222,7 @@ void preview(const QList<PreparedReport> &reports, QWidget *parent, const QStrin
                      [&reports, paper](QPrinter *target) {
                          paintReportsOnPaper(reports, target, paper);
                      });
+    addSavePdfButton(dialog, reports, documentName);
     applyView(dialog, lastPreviewView);
     dialog.exec();
     lastPreviewView = viewOf(dialog, *dialog.findChild<QPrintPreviewWidget *>());
@@ -165,9 +245,29 @@ bool exportPdf(const ReportLayout &layout, const QString &fileName)
     return exportPdf(QList<PreparedReport>{prepareReport(layout)}, fileName);
 }
 
-bool exportPdf(const QList<PreparedReport> &reports, const QString &fileName)
+bool exportPdf(const QList<PreparedReport> &reports, const QString &fileName, QString *reason)
 {
-    QPdfWriter writer(fileName);
+    // Written beside the target and put in its place only when whole.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(reason, QStringLiteral("файл нельзя создать (%1)").arg(file.errorString()));
+    QPdfWriter writer(&file);
     writer.setCreator(QStringLiteral("trelvandor"));
-    return paintReports(reports, &writer);
+    if (!paintReports(reports, &writer)) {
+        file.cancelWriting();
+        return failed(reason, QStringLiteral("страницы не записаны"));
+    }
+    if (!file.commit())
+        return failed(reason, QStringLiteral("файл не записан (%1)").arg(file.errorString()));
+    return true;
+}
+
+void savePdfAs(QWidget *parent, const QString &documentName,
+               const std::function<QString(const QString &fileName)> &write)
+{
+    const QString fileName = askPdfFileName(parent, documentName);
+    if (fileName.isEmpty())
+        return;
+    if (const QString reason = write(fileName); !reason.isEmpty())
+        showError(QStringLiteral("Файл «%1» не сохранён: %2.").arg(fileName, reason));
 }

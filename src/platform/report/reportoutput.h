@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,14 @@ struct PrintJob
     QString printerName = {};
 };
 
+// A job as a PrintRecorder took it: the pages its painting made, and those pages as a PDF to
+// read back.
+struct RecordedJob : PrintJob
+{
+    int pageCount = 0;
+    QByteArray pdf;
+};
+
 // Paints the job's pages on the printer; false when painting could not start.
 using PagePainter = std::function<bool(QPrinter &)>;
 
@@ -34,8 +43,9 @@ public:
 // Installs a sink and returns the one it replaces; nullptr puts back the system's printers.
 PrintSink *installPrintSink(PrintSink *sink);
 
-// Records the jobs instead of sending them, for as long as it lives; the jobs named in refused
-// fail with the given reason, as a printer that refuses them would.
+// Records the jobs instead of sending them, for as long as it lives: each is painted into a PDF
+// as a printer would print it. The jobs named in refused fail with the given reason, as a printer
+// that refuses them would.
 class PrintRecorder : public PrintSink
 {
 public:
@@ -46,21 +56,22 @@ public:
 
     QString print(const PrintJob &job, const PagePainter &paint) override;
 
-    QList<PrintJob> jobs() const { return m_jobs; }
+    QList<RecordedJob> jobs() const { return m_jobs; }
     QStringList documentNames() const;
     QStringList refused;
     QString refusal = QStringLiteral("Принтер не принял задание.");
 
 private:
     PrintSink *m_previous = nullptr;
-    QList<PrintJob> m_jobs;
+    QList<RecordedJob> m_jobs;
 };
 
 // The ways out of a layout, all through the same painting. Each lays the layout out when
 // called: captions and sources are read at that moment.
 
 // A modal print preview on A4 in the layout's orientation; returns when it is closed. A print
-// from it carries the document's name. It opens as large as the screen allows at the page's
+// from it carries the document's name; its toolbar's "PDF" saves the document as a PDF file
+// (see savePdfAs). It opens as large as the screen allows at the page's
 // width, or as the user last left a preview during the run.
 void preview(const ReportLayout &layout, QWidget *parent = nullptr,
              const QString &documentName = {});
@@ -71,7 +82,14 @@ void preview(const QList<PreparedReport> &reports, QWidget *parent = nullptr,
 QString printDirect(const ReportLayout &layout, const PrintJob &job);
 // Any pages as one job, through the same sink and the same checks.
 QString printPages(const PrintJob &job, const PagePainter &paint);
-// False when the file cannot be written.
+// False when the file cannot be written; reason, when given, then says why. The file is written
+// whole or not at all: a failed write leaves a file of that name as it was.
 bool exportPdf(const ReportLayout &layout, const QString &fileName);
 // Reports laid out already, one after another in one file.
-bool exportPdf(const QList<PreparedReport> &reports, const QString &fileName);
+bool exportPdf(const QList<PreparedReport> &reports, const QString &fileName,
+               QString *reason = nullptr);
+// Asks the user where to save a PDF, offering the document's name as the file's, and has write
+// write it there. write returns why it could not, empty when it wrote the file; a box then names
+// the file and the reason.
+void savePdfAs(QWidget *parent, const QString &documentName,
+               const std::function<QString(const QString &fileName)> &write);

@@ -2,10 +2,12 @@
 #include "platform/report/reportlayout.h"
 #include "platform/report/reportoutput.h"
 #include "platform/report/reportpainter.h"
+#include "support/savedpdf.h"
 #include "support/whenshown.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
@@ -16,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -236,6 +239,29 @@ private slots:
         preview(journalLayout());
         QCOMPARE(pageCount, 2);
         QCOMPARE(orientation, QPageLayout::Landscape);
+    }
+
+    // The preview's toolbar saves the document shown as a PDF, offering its name as the file's.
+    void previewSavesItsDocumentAsPdf()
+    {
+        const QString pdf = m_dir.filePath(QStringLiteral("journal.pdf"));
+        QString suggested;
+        bool buttonShown = false;
+        WhenShown<QPrintPreviewDialog> look([&](QPrintPreviewDialog *dialog) {
+            auto *save = dialog->findChild<QAction *>(QStringLiteral("savePdfAction"));
+            QWidget *button = save ? dialog->findChild<QToolBar *>()->widgetForAction(save) : nullptr;
+            buttonShown = button && button->isVisible();
+            if (save) {
+                answerPdfDialog(pdf, &suggested);
+                save->trigger();
+            }
+            dialog->reject();
+        });
+        preview(journalLayout(), nullptr, QStringLiteral("КМ-4 ККМ 2, смена 7, 05.03.2016"));
+        QVERIFY(buttonShown);
+        QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("КМ-4 ККМ 2, смена 7, 05.03.2016.pdf"));
+        QCOMPARE(pdfPageCount(pdf), 2);
+        QVERIFY(pdfFileText(pdf).contains(QStringLiteral("ЖУРНАЛ КАССИРА-ОПЕРАЦИОНИСТА")));
     }
 
     // A print that cannot happen sends nothing and says why, naming the printer.
