@@ -1,5 +1,6 @@
 #include "db/schemaupgrade.h"
 #include "documents/documentexport.h"
+#include "documents/periodbook.h"
 #include "support/savedpdf.h"
 #include "support/testdatabase.h"
 
@@ -80,6 +81,7 @@ private slots:
     void printsEachDocumentAsTheWindowDoes_data();
     void printsEachDocumentAsTheWindowDoes();
     void stopsAtADocumentThePrinterRefuses();
+    void printsADocumentOfAPeriodAsOneJob();
 };
 
 void TestExportProgram::initTestCase()
@@ -359,6 +361,35 @@ void TestExportProgram::stopsAtADocumentThePrinterRefuses()
     QCOMPARE(printed.documentNames(), jobNames({"КМ-6 ККМ 1", "КО-4 ККМ 1"}));
     QCOMPARE(message, QStringLiteral("Принтер «Kassa» не принял задание.\nНе напечатаны:\n")
                           + jobNames({"КО-4 ККМ 1", "КО-1 ККМ 1", "КО-2 ККМ 1"}).join(u'\n'));
+}
+
+// A journal of a period printed without a window is one job, named as its preview names it,
+// holding the pages its file would hold.
+void TestExportProgram::printsADocumentOfAPeriodAsOneJob()
+{
+    const QString accepted = out(QStringLiteral("accepted.mdb"));
+    QVERIFY(QFile::copy(m_database, accepted));
+    {
+        Connection connection(QStringLiteral("accept"));
+        connection.open(QStringLiteral("Provider=SQLite;Data Source=%1;").arg(accepted));
+        Query query(&connection);
+        query.setSql(QStringLiteral("UPDATE DOVRA SET smLocked = 1"));
+        query.execSql();
+    }
+    const QStringList journal{"--db", accepted, "--doc", "km4-journal", "--kassa", "1",
+                              "--from", "2016-03-01", "--to", "2016-03-31"};
+    PrintRecorder printed;
+    QString message;
+    QCOMPARE(exportFromArguments(journal + QStringList{"--print", "--printer", "Kassa"}, message), 0);
+    QCOMPARE(message, QString());
+    QCOMPARE(printed.documentNames(),
+             QStringList{periodDocumentName({QDate(2016, 3, 1), QDate(2016, 3, 31), 1}, true)});
+    QCOMPARE(printed.jobs().first().printerName, QStringLiteral("Kassa"));
+
+    const QString pdf = out(QStringLiteral("journal.pdf"));
+    QCOMPARE(exportFromArguments(journal + QStringList{"--out", pdf}, message), 0);
+    QCOMPARE(printed.jobs().first().pageCount, pdfPageCount(pdf));
+    QCOMPARE(pdfText(printed.jobs().first().pdf), pdfFileText(pdf));
 }
 
 QTEST_MAIN(TestExportProgram)
