@@ -3,11 +3,16 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace {
 
 // Room left below and beside the outermost child, as between the other controls.
 constexpr int margin = 5;
+// A title bar and the borders of a usual desktop's window manager.
+constexpr QSize usualFrame(10, 40);
 
 } // namespace
 
@@ -25,8 +30,52 @@ CanvasScrollArea::CanvasScrollArea(QWidget *canvas, QSize designSize, QWidget *p
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { showFocused(now); });
 }
 
+CanvasScrollArea *CanvasScrollArea::fillWindow(QWidget *window, QWidget *canvas, QSize designSize)
+{
+    auto *area = new CanvasScrollArea(canvas, designSize, window);
+    area->m_window = window;
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    window->installEventFilter(area);
+    area->fitWindowToScreen();
+    return area;
+}
+
+QSize CanvasScrollArea::frameAllowance(const QWidget *window)
+{
+    const QSize frame = window->frameGeometry().size() - window->size();
+    return frame.height() >= usualFrame.height() ? frame : usualFrame;
+}
+
+// Sized before every showing: the window may be shown on another screen than the last time.
+void CanvasScrollArea::fitWindowToScreen()
+{
+    const QRect available = m_window->screen()->availableGeometry();
+    const QSize room = available.size() - frameAllowance(m_window);
+    QSize size = m_designSize;
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (size.height() > room.height())
+        size.rwidth() += scrollBar;
+    if (size.width() > room.width())
+        size.rheight() += scrollBar;
+    size = size.boundedTo(room);
+    m_window->setFixedSize(size);
+    // Kept on the screen whole, title bar included.
+    const QSize frame = frameAllowance(m_window);
+    const QRect frameArea(m_window->pos(), size + frame);
+    const int left = qBound(available.left(), frameArea.left(), available.right() + 1 - frameArea.width());
+    const int top = qBound(available.top(), frameArea.top(), available.bottom() + 1 - frameArea.height());
+    m_window->move(left, top);
+}
+
 bool CanvasScrollArea::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_window) {
+        if (event->type() == QEvent::Show)
+            fitWindowToScreen();
+        return QScrollArea::eventFilter(watched, event);
+    }
     if (watched == m_canvas) {
         if (event->type() == QEvent::ChildAdded) {
             if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
