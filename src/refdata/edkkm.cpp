@@ -110,11 +110,15 @@ void TfEdKKM::buildRegisters()
     dbeKKMRegN = placed(new QLineEdit(this), QStringLiteral("dbeKKMRegN"), fieldLeft, 368, 160, 24);
     m_register->bindText(dbeKKMRegN, QStringLiteral("NREG"), serialLength);
     caption(this, QStringLiteral("Модель ККМ"), 10, 402);
-    dblComboBoxKKMNazv = placed(new QComboBox(this), QStringLiteral("dblComboBoxKKMNazv"), fieldLeft, 398, 250, 24);
+    // The lists run up to the buttons: a model's name is as long as the models column holds.
+    const int listWidth = 330;
+    dblComboBoxKKMNazv = placed(new QComboBox(this), QStringLiteral("dblComboBoxKKMNazv"), fieldLeft, 398, listWidth, 24);
+    shrinkToFit(dblComboBoxKKMNazv);
     m_register->bindLookup(dblComboBoxKKMNazv, m_dm->tabKKMNazv, QStringLiteral("idKKMNazv"),
                            modelNameColumn, QStringLiteral("idKKMNazv"));
     caption(this, QStringLiteral("Состояние"), 10, 432);
-    dblComboBoxKKMSost = placed(new QComboBox(this), QStringLiteral("dblComboBoxKKMSost"), fieldLeft, 428, 250, 24);
+    dblComboBoxKKMSost = placed(new QComboBox(this), QStringLiteral("dblComboBoxKKMSost"), fieldLeft, 428, listWidth, 24);
+    shrinkToFit(dblComboBoxKKMSost);
     m_register->bindLookup(dblComboBoxKKMSost, m_dm->tabKKMSost, stateColumn,
                            QStringLiteral("KKMSost"), stateColumn);
 

@@ -1,11 +1,13 @@
 #include "shrinktofit.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
-#include <QStyleOptionFrame>
+#include <QStyleOption>
 
 namespace {
 
@@ -80,6 +82,30 @@ void shrinkToFit(QLineEdit *field)
     QObject::connect(field, &QLineEdit::textChanged, field, [field] { fitField(field); });
     field->installEventFilter(new FieldResizeWatch(field));
     fitField(field);
+}
+
+void shrinkToFit(QComboBox *list)
+{
+    QObject::connect(list, &QComboBox::currentTextChanged, list, &QWidget::setToolTip);
+    list->setToolTip(list->currentText());
+    if (list->isEditable()) {
+        shrinkToFit(list->lineEdit());
+        return;
+    }
+    // The drop-down keeps the list's own font.
+    list->view()->setFont(ownFont(list));
+    const auto fit = [list] {
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        const int room = list->style()
+                             ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list)
+                             .width();
+        const QFont font = fittingFont(ownFont(list), list->currentText(), room);
+        if (font != list->font())
+            list->setFont(font);
+    };
+    QObject::connect(list, &QComboBox::currentTextChanged, list, fit);
+    fit();
 }
 
 void shrinkToFit(QLabel *label)

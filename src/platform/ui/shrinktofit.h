@@ -1,5 +1,6 @@
 #pragma once
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -12,3 +13,6 @@ constexpr int shrinkFloorPixels = 9;
 void shrinkToFit(QLineEdit *field);
 // The label is fitted to the text it holds now: call again after giving it another text.
 void shrinkToFit(QLabel *label);
+// The list follows its choice; its tooltip shows the choice whole, for a text longer than the list
+// can show even in the floor's font.
+void shrinkToFit(QComboBox *list);
