@@ -179,6 +179,29 @@ QString fieldCut(const QLineEdit *field)
                                                                              : QStringLiteral("cut");
 }
 
+bool holdsWhole(const QVariant &toolTip, const QString &text)
+{
+    return toolTip.toString().contains(text);
+}
+
+// A list shows its choice in its field, or in the field beside its arrow. Where the window has no
+// room for a name of full length, the list shows it whole as its tooltip.
+QString listCut(const QComboBox *list)
+{
+    bool whole = true;
+    if (list->isEditable()) {
+        whole = fieldCut(list->lineEdit()).isEmpty();
+    } else {
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.currentText = list->currentText();
+        const QRect room = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, list);
+        whole = fits(textSize(list->fontMetrics(), list->currentText()), room);
+    }
+    return whole || holdsWhole(list->toolTip(), list->currentText()) ? QString() : QStringLiteral("cut");
+}
+
 QString groupTitleCut(const QGroupBox *box)
 {
     if (box->title().isEmpty())
@@ -191,11 +214,6 @@ QString groupTitleCut(const QGroupBox *box)
     const QRect room = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
     const int needed = box->fontMetrics().horizontalAdvance(box->title());
     return needed <= room.width() && room.right() < box->width() ? QString() : QStringLiteral("title cut");
-}
-
-bool holdsWhole(const QVariant &toolTip, const QString &text)
-{
-    return toolTip.toString().contains(text);
 }
 
 // The column titles and the values a grid shows cut, where no tooltip shows them whole.
@@ -269,6 +287,9 @@ QStringList problemsOf(QWidget *window)
         } else if (const auto *field = qobject_cast<const QLineEdit *>(widget)) {
             text = field->displayText();
             cut = fieldCut(field);
+        } else if (const auto *list = qobject_cast<const QComboBox *>(widget)) {
+            text = list->currentText();
+            cut = listCut(list);
         } else if (const auto *box = qobject_cast<const QGroupBox *>(widget)) {
             text = box->title();
             cut = groupTitleCut(box);
@@ -359,9 +380,12 @@ public:
         }
         station.run(QStringLiteral("insert into inkass (idDOVRA, InkassDate) select max(idDOVRA), :d from dovra"),
                     {{"d", QDateTime(QDate::currentDate(), QTime(0, 0))}});
-        station.run(QStringLiteral("insert into inkasskvit (idInkass, SumkaN, SUMMA) select max(idInkass), :n, :c "
-                                   "from inkass"),
-                    {{"n", QStringLiteral("123456789012345")}, {"c", qint64(99999999900)}});
+        // As many bags as the view shows, each with the largest sum its field takes.
+        for (int bag = 0; bag < TfMain::maxKvitBoxes; ++bag) {
+            station.run(QStringLiteral("insert into inkasskvit (idInkass, SumkaN, SUMMA) select max(idInkass), :n, :c "
+                                       "from inkass"),
+                        {{"n", QStringLiteral("12345678901234%1").arg(bag % 10)}, {"c", qint64(99999999900)}});
+        }
         station.main->FormActivate();
     }
 
