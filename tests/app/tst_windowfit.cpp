@@ -13,6 +13,7 @@
 #include "zreport/zotchet.h"
 
 #include "platform/ui/canvasscrollarea.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/messages.h"
 
 #include <QAbstractButton>
@@ -387,6 +388,11 @@ public:
                         {{"n", QStringLiteral("12345678901234%1").arg(bag % 10)}, {"c", qint64(99999999900)}});
         }
         station.main->FormActivate();
+        // The acts exist from the schema's upgrade on.
+        station.run(QStringLiteral("insert into zkorr (idZ, NAkt, nalKakBnal, BnalKakNal, vNalKakBnal, vBnalKakNal, "
+                                   "korrInkass, korrVnos, nal) select idZ, '999999999999999', :c, :c, :c, :c, :c, "
+                                   ":c, :c from zotchet where idDOVRA = (select max(idDOVRA) from dovra)"),
+                    {{"c", counter}});
     }
 
     Station station;
@@ -475,6 +481,13 @@ private slots:
             shown = dialog.get();
             QVERIFY(showActive(shown));
         }
+        // The longest texts are on show, not only in the file.
+        if (auto *act = qobject_cast<TKorrAkt *>(shown))
+            QCOMPARE(act->Memo_nakt->text(), QStringLiteral("999999999999999"));
+        if (auto *refunds = qobject_cast<TfKM3 *>(shown))
+            QCOMPARE(refunds->dbgXVozvrat->model()->index(0, 0).data().toString(), QStringLiteral("9999999999"));
+        if (shown == &main)
+            QCOMPARE(main.kassPanels[1]->edit(QStringLiteral("SerKKM"))->text().size(), longSerial.size());
         const QStringList problems = problemsOf(shown);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
