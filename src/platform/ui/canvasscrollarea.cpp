@@ -1,5 +1,7 @@
 #include "canvasscrollarea.h"
 
+#include "screenplace.h"
+
 #include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
@@ -11,8 +13,6 @@ namespace {
 
 // Room left below and beside the outermost child, as between the other controls.
 constexpr int margin = 5;
-// A title bar and the borders of a usual desktop's window manager.
-constexpr QSize usualFrame(10, 40);
 
 } // namespace
 
@@ -42,12 +42,6 @@ CanvasScrollArea *CanvasScrollArea::fillWindow(QWidget *window, QWidget *canvas,
     return area;
 }
 
-QSize CanvasScrollArea::frameAllowance(const QWidget *window)
-{
-    const QSize frame = window->frameGeometry().size() - window->size();
-    return frame.height() >= usualFrame.height() ? frame : usualFrame;
-}
-
 // Sized before every showing: the window may be shown on another screen than the last time.
 void CanvasScrollArea::fitWindowToScreen()
 {
@@ -59,14 +53,8 @@ void CanvasScrollArea::fitWindowToScreen()
         size.rwidth() += scrollBar;
     if (size.width() > room.width())
         size.rheight() += scrollBar;
-    size = size.boundedTo(room);
-    m_window->setFixedSize(size);
-    // Kept on the screen whole, title bar included.
-    const QSize frame = frameAllowance(m_window);
-    const QRect frameArea(m_window->pos(), size + frame);
-    const int left = qBound(available.left(), frameArea.left(), available.right() + 1 - frameArea.width());
-    const int top = qBound(available.top(), frameArea.top(), available.bottom() + 1 - frameArea.height());
-    m_window->move(left, top);
+    m_window->setFixedSize(size.boundedTo(room));
+    keepOnScreen(m_window);
 }
 
 bool CanvasScrollArea::eventFilter(QObject *watched, QEvent *event)

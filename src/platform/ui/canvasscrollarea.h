@@ -18,9 +18,6 @@ public:
     // the window takes the design size, or, when the available area of its screen is smaller, as
     // much of it as the window system's frame leaves, and then scrolls.
     static CanvasScrollArea *fillWindow(QWidget *window, QWidget *canvas, QSize designSize);
-    // What the window system adds around a window: its frame once the window has been shown
-    // with one, before that as much as a title bar and borders usually take.
-    static QSize frameAllowance(const QWidget *window);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
