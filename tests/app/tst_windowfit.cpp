@@ -4,6 +4,7 @@
 #include "app/program.h"
 #include "db/datamodule.h"
 #include "inkass/banknotcalc.h"
+#include "inkass/inkasskvit.h"
 #include "refdata/edfilialazs.h"
 #include "refdata/edkkm.h"
 #include "refdata/edpersonal.h"
@@ -14,6 +15,7 @@
 
 #include "platform/ui/canvasscrollarea.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/screenplace.h"
 #include "platform/ui/messages.h"
 
 #include <QAbstractButton>
@@ -262,13 +264,13 @@ QStringList problemsOf(QWidget *window)
     // A maximised window is fitted to the screen, frame and all, by the window system; any other
     // needs room for its frame besides.
     const QRect available = window->screen()->availableGeometry();
-    const QSize room = window->isMaximized() ? available.size()
-                                             : available.size() - CanvasScrollArea::frameAllowance(window);
-    const QSize size = window->isMaximized() ? window->frameGeometry().size() : window->size();
-    if (size.width() > room.width() || size.height() > room.height())
+    const QRect whole = window->isMaximized() ? window->frameGeometry()
+                                              : QRect(window->pos(), window->size() + frameAllowance(window));
+    if (!available.contains(whole))
         report(window, window->windowTitle(),
-               QStringLiteral("%1×%2 larger than the screen's %3×%4")
-                   .arg(size.width()).arg(size.height()).arg(room.width()).arg(room.height()));
+               QStringLiteral("%1×%2 at %3,%4 with its frame, beyond the screen's %5×%6")
+                   .arg(whole.width()).arg(whole.height()).arg(whole.x()).arg(whole.y())
+                   .arg(available.width()).arg(available.height()));
 
     // Leaving a field may store it and rebuild what shows it.
     QList<QPointer<QWidget>> controls;
@@ -418,7 +420,8 @@ private slots:
         QTest::addColumn<QString>("window");
         for (const char *window : {"main window", "password entry", "password change", "requisites",
                                    "operators", "registers", "refund receipts", "correction act",
-                                   "banknote calculator", "about", "backup folder"})
+                                   "banknote calculator", "banknote calculator under the last bag", "about",
+                                   "backup folder"})
             QTest::newRow(window) << QString::fromLatin1(window);
     }
 
@@ -456,6 +459,10 @@ private slots:
             act->setIdZ(main.kassPanels[1]->getIdZ());
         } else if (window == "banknote calculator") {
             dialog = std::make_unique<TfBanknotCalc>(dm, &main);
+        } else if (window == "banknote calculator under the last bag") {
+            auto *calculator = new TfBanknotCalc(dm, &main);
+            dialog.reset(calculator);
+            calculator->placeUnderBagBox(main.kvitBoxes[main.kvitCount]);
         } else if (window == "about") {
             dialog = std::make_unique<TfAbout>(&main);
         } else if (window == "backup folder") {
