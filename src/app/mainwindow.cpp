@@ -19,6 +19,7 @@
 #include "platform/ui/focuschain.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/processexit.h"
+#include "platform/ui/shrinktofit.h"
 #include "platform/ui/wholecharacters.h"
 
 #include <QApplication>
@@ -249,6 +250,8 @@ void TfMain::buildHeader()
     }
     placed(ComBoxOper, QStringLiteral("ComBoxOper"), 475, 30, 245, 24);
     placed(ComBoxOper2, QStringLiteral("ComBoxOper2"), 475, 60, 245, 24);
+    for (QComboBox *list : {ComBoxOper, ComBoxOper2})
+        shrinkToFit(list);
 
     rgNovDOVRA = placed(new QGroupBox(pnlDovraRed), QStringLiteral("rgNovDOVRA"), 475, 92, 245, 66);
     rbNewShift = new QRadioButton(QStringLiteral("НОВАЯ СМЕНА"), rgNovDOVRA);

@@ -16,6 +16,8 @@ QLabel *redLabel(QWidget *parent, const QString &text, int top)
 {
     QLabel *label = caption(parent, text, 20, top);
     label->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    // As wide as the text in the bold face it is shown in.
+    label->adjustSize();
     label->hide();
     return label;
 }

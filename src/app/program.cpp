@@ -48,6 +48,11 @@ int runWindows(Application &app)
 
 } // namespace
 
+QFont programFont()
+{
+    return QFont(QStringLiteral("Liberation Sans"), 9);
+}
+
 int runProgram(Application &app)
 {
     // The standard dialogs (print preview, printing, buttons of boxes) speak Russian.
@@ -57,8 +62,7 @@ int runProgram(Application &app)
         app.installTranslator(&qtTranslations);
     // The caption of every message box.
     app.setApplicationName(QStringLiteral("Трельвандор"));
-    // Liberation Sans is metric-compatible with the office fonts the forms were drawn with.
-    app.setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+    app.setFont(programFont());
 
     // A second start right after the first (a double click) ends here without a window.
     try {

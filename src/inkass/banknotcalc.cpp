@@ -6,6 +6,7 @@
 
 #include "platform/data/datasetmodel.h"
 #include "platform/data/errors.h"
+#include "platform/ui/screenplace.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -329,11 +330,13 @@ void TfBanknotCalc::placeUnderBagBox(const QWidget *bagBox)
 {
     const QPoint bottomLeft = bagBox->mapToGlobal(QPoint(0, bagBox->height()));
     move(bottomLeft.x() + bagBoxIndent, bottomLeft.y());
+    keepOnScreen(this);
 }
 
 void TfBanknotCalc::placeUnderButton(const QWidget *button)
 {
     move(x(), button->mapToGlobal(QPoint(0, button->height())).y());
+    keepOnScreen(this);
 }
 
 // Plain enough for the bag's sum field to take as typed: no thousands separators.

@@ -10,6 +10,7 @@
 #include "platform/data/errors.h"
 #include "platform/data/money.h"
 #include "platform/ui/focuschain.h"
+#include "platform/ui/shrinktofit.h"
 
 #include <QApplication>
 #include <QDate>
@@ -100,6 +101,7 @@ void TfMain::buildInkassHeader()
     QFont bold = memoSumINKASSvsekvf->font();
     bold.setBold(true);
     memoSumINKASSvsekvf->setFont(bold);
+    shrinkToFit(memoSumINKASSvsekvf);
     caption(header, QStringLiteral("РУБ"), 230, 20);
     memoSumINKASSvsekv = placed(new QLineEdit(header), QStringLiteral("memoSumINKASSvsekv"), 150, 17, 77, 21);
     memoSumINKASSvsekv->hide();

@@ -7,6 +7,7 @@
 #include "db/datamodule.h"
 #include "platform/data/errors.h"
 #include "platform/data/money.h"
+#include "platform/ui/shrinktofit.h"
 #include "zreport/copyprop.h"
 
 #include <QCoreApplication>
@@ -98,6 +99,8 @@ void TInkassKvit::wireControls()
     memoSum->setValidator(new QRegularExpressionValidator(QRegularExpression(sum), memoSum));
     memoNKv->installEventFilter(this);
     memoSum->installEventFilter(this);
+    shrinkToFit(memoNKv);
+    shrinkToFit(memoSum);
 
     sbtnCalc->setAutoRaise(true);
     sbtnCalc->setFocusPolicy(Qt::NoFocus);

@@ -5,8 +5,10 @@
 
 #include "platform/jpeg/jpegimage.h"
 #include "platform/report/reportoutput.h"
+#include "platform/ui/canvasscrollarea.h"
 #include "platform/ui/focuschain.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/shrinktofit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -42,11 +44,12 @@ const FormField formFields[] = {
     {"РБЕ", "dbeRBE", "nazvRBE", Kind::Text, 31, 96},
     {"ФИЛИАЛ", "dbeFILIAL", "FILIAL", Kind::Text, 31, 122},
     {"ТЕЛ.", "dbeTEL", "telRBE", Kind::Text, 63, 148},
-    {"АДРЕС", "dbeAdresRBE", "adresRBE", Kind::Text, 127, 174},
+    // The longest two run from their short captions over the whole width of the window.
+    {"АДРЕС", "dbeAdresRBE", "adresRBE", Kind::Text, 127, 174, Hint::None, 12, 65, 575},
     {"ОКПО", "dbeOKPO", "OKPO", Kind::Text, 8, 200, Hint::None, 12, 185, 90},
     {"ИНН", "dbeINN", "INN", Kind::Text, 10, 200, Hint::None, 300, 340, 110},
     {"ОКПД", "dbeOKDP", "OKDP", Kind::Text, 7, 200, Hint::None, 475, 525, 115},
-    {"БАНК", "dbeBANK", "BANK", Kind::Text, 100, 226},
+    {"БАНК", "dbeBANK", "BANK", Kind::Text, 100, 226, Hint::None, 12, 65, 575},
     {"БИК", "DBEdit1", "BIK", Kind::Text, 10, 252, Hint::None, 12, 185, 100},
     {"Р/с", "dbeRSchet", "RSchet", Kind::Text, 25, 252, Hint::None, 300, 330, 310},
     {"К/с", "dbeKSchet", "KSchet", Kind::Text, 25, 278, Hint::None, 300, 330, 310},
@@ -108,13 +111,16 @@ TfEdFILIALAZS::TfEdFILIALAZS(TfDM *dm, QWidget *parent)
     setObjectName(QStringLiteral("fEdFILIALAZS"));
     setWindowTitle(QStringLiteral("РЕКВИЗИТЫ, ТЕЛЕФОНЫ, РУКОВОДСТВО ФИЛИАЛА И АЗС"));
     setModal(true);
-    setFixedSize(windowWidth, windowHeight);
+    m_canvas = new QWidget;
+    m_canvas->setObjectName(QStringLiteral("requisitesCanvas"));
+    // Taller than a laptop's screen once the title bar is added: there the window scrolls.
+    CanvasScrollArea::fillWindow(this, m_canvas, QSize(windowWidth, windowHeight));
 
-    imageLabel = new QLabel(this);
+    imageLabel = new QLabel(m_canvas);
     imageLabel->setObjectName(QStringLiteral("imageLabel"));
     imageLabel->setGeometry(10, 8, 81, 80);
     imageLabel->setPixmap(QPixmap::fromImage(decodeJpegFile(QStringLiteral(":/refdata/images/station.jpg"))));
-    auto *heading = boldLabel(this, QStringLiteral("РЕКВИЗИТЫ, ТЕЛЕФОНЫ,\nРУКОВОДСТВО ФИЛИАЛА И АЗС"),
+    auto *heading = boldLabel(m_canvas, QStringLiteral("РЕКВИЗИТЫ, ТЕЛЕФОНЫ,\nРУКОВОДСТВО ФИЛИАЛА И АЗС"),
                               QRect(110, 22, 400, 44));
     QFont headingFont = heading->font();
     headingFont.setPointSize(12);
@@ -134,28 +140,29 @@ void TfEdFILIALAZS::buildFields()
             m_focus->append(btnFILIALSAVE);
             continue;
         }
-        auto *label = new QLabel(QString::fromUtf8(entry.label), this);
+        auto *label = new QLabel(QString::fromUtf8(entry.label), m_canvas);
         label->adjustSize();
         label->setGeometry(entry.labelLeft, entry.top, label->width(), fieldHeight);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         const QRect geometry(entry.left, entry.top, entry.width, fieldHeight);
         QWidget *control = nullptr;
         if (entry.kind == Kind::Check) {
-            DBCheckBox1 = new QCheckBox(QStringLiteral("LINUX"), this);
+            DBCheckBox1 = new QCheckBox(QStringLiteral("LINUX"), m_canvas);
             m_row->bindCheck(DBCheckBox1, column);
             control = DBCheckBox1;
         } else {
-            auto *field = new QLineEdit(this);
+            auto *field = new QLineEdit(m_canvas);
             if (entry.kind == Kind::Number)
                 m_row->bindNumber(field, column, largestStationNumber);
             else
                 m_row->bindText(field, column, entry.maxLength);
+            shrinkToFit(field);
             control = field;
         }
         control->setObjectName(QString::fromUtf8(entry.name));
         control->setGeometry(geometry);
         if (entry.hint != Hint::None)
-            smallCentredLabel(this, hintText(entry.hint), QRect(entry.left, entry.top + fieldHeight, entry.width, 14));
+            smallCentredLabel(m_canvas, hintText(entry.hint), QRect(entry.left, entry.top + fieldHeight, entry.width, 14));
         m_focus->append(control, FocusChain::Enter | FocusChain::UpDown);
         if (!m_firstField)
             m_firstField = control;
@@ -165,16 +172,16 @@ void TfEdFILIALAZS::buildFields()
 void TfEdFILIALAZS::buildFooter()
 {
     const QRect line(12, 682, windowWidth - 24, 18);
-    lblFILIALINP = boldLabel(this, QStringLiteral("ВНЕСИТЕ ИЗМЕНЕНИЯ, ГДЕ ЭТО НЕОБХОДИМО,"), line);
+    lblFILIALINP = boldLabel(m_canvas, QStringLiteral("ВНЕСИТЕ ИЗМЕНЕНИЯ, ГДЕ ЭТО НЕОБХОДИМО,"), line);
     lblFILIALINP->setObjectName(QStringLiteral("lblFILIALINP"));
-    lblFILIALSAVE = boldLabel(this, QStringLiteral("ПОДТВЕРДИТЕ И ВЫПОЛНИТЕ ПЕРЕЗАГРУЗКУ"),
+    lblFILIALSAVE = boldLabel(m_canvas, QStringLiteral("ПОДТВЕРДИТЕ И ВЫПОЛНИТЕ ПЕРЕЗАГРУЗКУ"),
                               line.translated(0, 18));
     lblFILIALSAVE->setObjectName(QStringLiteral("lblFILIALSAVE"));
     for (QLabel *prompt : {lblFILIALINP, lblFILIALSAVE}) {
         prompt->setAlignment(Qt::AlignCenter);
         prompt->setStyleSheet(prompt->styleSheet() + QStringLiteral("; color: maroon"));
     }
-    btnFILIALSAVE = new QPushButton(QStringLiteral("ПОДТВЕРДИТЬ ИЗМЕНЕНИЯ"), this);
+    btnFILIALSAVE = new QPushButton(QStringLiteral("ПОДТВЕРДИТЬ ИЗМЕНЕНИЯ"), m_canvas);
     btnFILIALSAVE->setObjectName(QStringLiteral("btnFILIALSAVE"));
     btnFILIALSAVE->setGeometry((windowWidth - 260) / 2, 724, 260, 30);
     connect(btnFILIALSAVE, &QPushButton::clicked, this, &TfEdFILIALAZS::btnFILIALSAVEClick);
@@ -210,7 +217,8 @@ QImage TfEdFILIALAZS::requisitesSheet()
     const QList<QWidget *> notPrinted = {lblFILIALINP, lblFILIALSAVE, btnFILIALSAVE};
     for (QWidget *control : notPrinted)
         control->hide();
-    const QImage sheet = grab().toImage();
+    // The whole window as designed, also where a small screen shows only part of it.
+    const QImage sheet = m_canvas->grab().toImage();
     for (QWidget *control : notPrinted)
         control->show();
     return sheet;

@@ -39,6 +39,9 @@ public:
     // Enter and the arrow keys move along the fields in this order.
     FocusChain *focusChain() const { return m_focus; }
 
+    // The controls at their design positions, under the scroll area that the window is.
+    QWidget *canvas() const { return m_canvas; }
+
     QLabel *imageLabel = nullptr;
     QLabel *lblFILIALINP = nullptr;
     QLabel *lblFILIALSAVE = nullptr;
@@ -54,6 +57,7 @@ private:
     bool paintRequisites(QPrinter &printer);
 
     TfDM *m_dm;
+    QWidget *m_canvas = nullptr;
     RowEditor *m_row = nullptr;
     FocusChain *m_focus = nullptr;
     QWidget *m_firstField = nullptr;

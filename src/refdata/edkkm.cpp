@@ -10,6 +10,7 @@
 #include "platform/data/tablemodel.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/processexit.h"
+#include "platform/ui/shrinktofit.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -24,6 +25,9 @@ const QString modelNameColumn = QStringLiteral("KKMnazv");
 constexpr int activeState = 1;
 constexpr int serialLength = 15;
 constexpr int modelNameLength = 63;
+// The model column is wide enough for a name of full length in the smallest font a field shrinks to.
+constexpr int modelsLeft = 650;
+constexpr int modelsWidth = 320;
 
 QLabel *boldCaption(QWidget *parent, const QString &text, int left, int top)
 {
@@ -52,7 +56,7 @@ TfEdKKM::TfEdKKM(TfDM *dm, QWidget *parent)
     setObjectName(QStringLiteral("fEdKKM"));
     setWindowTitle(QStringLiteral("КОНТРОЛЬНО-КАССОВЫЕ МАШИНЫ"));
     setModal(true);
-    setFixedSize(910, 500);
+    setFixedSize(modelsLeft + modelsWidth + 10, 500);
 
     buildCount();
     buildRegisters();
@@ -106,11 +110,15 @@ void TfEdKKM::buildRegisters()
     dbeKKMRegN = placed(new QLineEdit(this), QStringLiteral("dbeKKMRegN"), fieldLeft, 368, 160, 24);
     m_register->bindText(dbeKKMRegN, QStringLiteral("NREG"), serialLength);
     caption(this, QStringLiteral("Модель ККМ"), 10, 402);
-    dblComboBoxKKMNazv = placed(new QComboBox(this), QStringLiteral("dblComboBoxKKMNazv"), fieldLeft, 398, 250, 24);
+    // The lists run up to the buttons: a model's name is as long as the models column holds.
+    const int listWidth = 330;
+    dblComboBoxKKMNazv = placed(new QComboBox(this), QStringLiteral("dblComboBoxKKMNazv"), fieldLeft, 398, listWidth, 24);
+    shrinkToFit(dblComboBoxKKMNazv);
     m_register->bindLookup(dblComboBoxKKMNazv, m_dm->tabKKMNazv, QStringLiteral("idKKMNazv"),
                            modelNameColumn, QStringLiteral("idKKMNazv"));
     caption(this, QStringLiteral("Состояние"), 10, 432);
-    dblComboBoxKKMSost = placed(new QComboBox(this), QStringLiteral("dblComboBoxKKMSost"), fieldLeft, 428, 250, 24);
+    dblComboBoxKKMSost = placed(new QComboBox(this), QStringLiteral("dblComboBoxKKMSost"), fieldLeft, 428, listWidth, 24);
+    shrinkToFit(dblComboBoxKKMSost);
     m_register->bindLookup(dblComboBoxKKMSost, m_dm->tabKKMSost, stateColumn,
                            QStringLiteral("KKMSost"), stateColumn);
 
@@ -127,18 +135,19 @@ void TfEdKKM::buildRegisters()
 
 void TfEdKKM::buildModels()
 {
-    boldCaption(this, QStringLiteral("МОДЕЛЬНЫЙ РЯД ККМ"), 650, 56);
-    dbgKKMNazv = placed(new DataGrid(this), QStringLiteral("dbgKKMNazv"), 650, 76, 250, 220);
+    boldCaption(this, QStringLiteral("МОДЕЛЬНЫЙ РЯД ККМ"), modelsLeft, 56);
+    dbgKKMNazv = placed(new DataGrid(this), QStringLiteral("dbgKKMNazv"), modelsLeft, 76, modelsWidth, 220);
     dbgKKMNazv->setDatasetModel(
         new TableModel(&m_dm->tabKKMNazv, {{"idKKMNazv", "№№", 5}, {"KKMnazv", "НАЗВАНИЕ ККМ", 20}}));
     m_model->guardGrid(dbgKKMNazv);
-    DBEdit1 = placed(new QLineEdit(this), QStringLiteral("DBEdit1"), 650, 308, 250, 24);
+    DBEdit1 = placed(new QLineEdit(this), QStringLiteral("DBEdit1"), modelsLeft, 308, modelsWidth, 24);
     m_model->bindText(DBEdit1, modelNameColumn, modelNameLength);
+    shrinkToFit(DBEdit1);
     m_model->setBeforePost([this] { return checkModel(); });
     btnAddModel = button(this, QStringLiteral("Добавить Модель"), QStringLiteral("btnAddModel"),
-                         {650, 340, 250, 28});
+                         {modelsLeft, 340, modelsWidth, 28});
     btnKKMFixModels = button(this, QStringLiteral("Сохранить ряд"), QStringLiteral("btnKKMFixModels"),
-                             {650, 424, 250, 28});
+                             {modelsLeft, 424, modelsWidth, 28});
     connect(btnAddModel, &QPushButton::clicked, this, &TfEdKKM::btnAddModelClick);
     connect(btnKKMFixModels, &QPushButton::clicked, this, &TfEdKKM::btnKKMFixModelsClick);
 }

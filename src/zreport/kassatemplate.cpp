@@ -1,5 +1,7 @@
 #include "kassatemplate.h"
 
+#include "platform/ui/shrinktofit.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,7 +27,8 @@ struct EditRow
 };
 
 const EditRow editRows[] = {
-    {"SerKKM", 48, 16, 59, 21, 0, "", false},
+    // Wide enough for a 15-character serial number in the smallest font a field shrinks to.
+    {"SerKKM", 48, 16, 85, 21, 0, "", false},
     {"ZDOC", 176, 16, 57, 21, 9, "", true},
     {"ZTime", 176, 40, 57, 21, 5, "08:00", true},
     {"NalProd", 112, 80, amountWidth, amountHeight, amountLength, "", true},
@@ -153,6 +156,7 @@ void addFixedLabels(QGroupBox *box)
 {
     auto *rule = new QLabel(QStringLiteral("=============== ИТОГО ==============="), box);
     rule->setGeometry(8, 192, 223, rule->sizeHint().height());
+    shrinkToFit(rule);
 
     auto *error = new QLabel(box);
     error->setObjectName(QStringLiteral("lblZError"));

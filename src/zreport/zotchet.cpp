@@ -9,6 +9,7 @@
 #include "platform/data/errors.h"
 #include "platform/data/money.h"
 #include "platform/ui/focuschain.h"
+#include "platform/ui/shrinktofit.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -103,6 +104,7 @@ void TZOtchet::copyEdits(QGroupBox *gbKassa)
         const QString suffix = QString::fromUtf8(role.suffix);
         auto *copy = new QLineEdit;
         copyMemoProps(gbKassa->findChild<QLineEdit *>(QStringLiteral("memo") + suffix), this, copy);
+        shrinkToFit(copy);
         m_edits.insert(suffix.toUpper(), copy);
         m_inputs.insert(copy, role.input);
     }

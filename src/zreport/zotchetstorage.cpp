@@ -8,6 +8,7 @@
 #include "platform/data/errors.h"
 #include "platform/data/money.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/shrinktofit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -261,6 +262,7 @@ bool TZOtchet::checkZ()
         palette.setColor(QPalette::WindowText, colour);
         m_lblZError->setPalette(palette);
         m_lblZError->setText(what + amountText(difference) + QStringLiteral(" руб!"));
+        shrinkToFit(m_lblZError);
     };
 
     const Money previousTotal = handTyped ? typedPrevious("NARPRODNS") : Money::fromDouble(prevNarProd);

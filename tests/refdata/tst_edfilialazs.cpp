@@ -211,13 +211,13 @@ private slots:
             desk.editor.hide();
         const QList<QWidget *> notPrinted = {desk.editor.lblFILIALINP, desk.editor.lblFILIALSAVE,
                                              desk.editor.btnFILIALSAVE};
-        const QImage withThem = desk.editor.grab().toImage();
+        const QImage withThem = desk.editor.canvas()->grab().toImage();
         const QImage sheet = desk.editor.requisitesSheet();
         for (QWidget *control : notPrinted) {
             QVERIFY(control->isVisibleTo(&desk.editor));
             control->hide();
         }
-        QCOMPARE(sheet, desk.editor.grab().toImage());
+        QCOMPARE(sheet, desk.editor.canvas()->grab().toImage());
         QVERIFY(sheet != withThem);
         QCOMPARE(desk.editor.isVisible(), shown);
     }

@@ -1,4 +1,5 @@
 #include "loadedshift.h"
+#include "app/program.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -35,6 +36,9 @@ class TstZOtchet : public QObject
     Q_OBJECT
 
 private slots:
+    // The panels in the program's font: a field shrinks a text that does not fit it in its own.
+    void initTestCase() { QApplication::setFont(programFont()); }
+
     void panelIsACopyOfTheTemplate()
     {
         LoadedShift shift;

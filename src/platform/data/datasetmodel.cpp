@@ -64,7 +64,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !m_dataset || index.row() >= rowCount())
         return {};
-    if (role == Qt::DisplayRole)
+    // The tooltip shows a value whole where its column, of the width the form gives it, cuts it.
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return displayValue(cellValue(index.row(), index.column()));
     if (role == Qt::TextAlignmentRole)
         return int(m_columns.at(index.column()).alignment);
@@ -73,7 +74,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
+    if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        && section < m_columns.size())
         return m_columns.at(section).title;
     return QAbstractTableModel::headerData(section, orientation, role);
 }

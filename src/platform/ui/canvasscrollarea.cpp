@@ -1,8 +1,13 @@
 #include "canvasscrollarea.h"
 
+#include "screenplace.h"
+
 #include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -25,8 +30,40 @@ CanvasScrollArea::CanvasScrollArea(QWidget *canvas, QSize designSize, QWidget *p
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { showFocused(now); });
 }
 
+CanvasScrollArea *CanvasScrollArea::fillWindow(QWidget *window, QWidget *canvas, QSize designSize)
+{
+    auto *area = new CanvasScrollArea(canvas, designSize, window);
+    area->m_window = window;
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    window->installEventFilter(area);
+    area->fitWindowToScreen();
+    return area;
+}
+
+// Sized before every showing: the window may be shown on another screen than the last time.
+void CanvasScrollArea::fitWindowToScreen()
+{
+    const QRect available = m_window->screen()->availableGeometry();
+    const QSize room = available.size() - frameAllowance(m_window);
+    QSize size = m_designSize;
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (size.height() > room.height())
+        size.rwidth() += scrollBar;
+    if (size.width() > room.width())
+        size.rheight() += scrollBar;
+    m_window->setFixedSize(size.boundedTo(room));
+    keepOnScreen(m_window);
+}
+
 bool CanvasScrollArea::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_window) {
+        if (event->type() == QEvent::Show)
+            fitWindowToScreen();
+        return QScrollArea::eventFilter(watched, event);
+    }
     if (watched == m_canvas) {
         if (event->type() == QEvent::ChildAdded) {
             if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
