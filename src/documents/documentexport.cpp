@@ -1,5 +1,6 @@
 #include "documentexport.h"
 
+#include "app/commandline.h"
 #include "db/datamodule.h"
 #include "db/schemaupgrade.h"
 #include "db/stationfile.h"
@@ -36,6 +37,7 @@ struct ExportRequest
     bool kassaGiven = false;
     QString document;
     QString output;
+    QString answer; // the help or the version, when asked for: then nothing is exported
 };
 
 QString usage()
@@ -45,18 +47,38 @@ QString usage()
         .arg(knownNames().join(QStringLiteral(", ")));
 }
 
+// The documents that --doc takes, for the help: the same list that a request is checked against.
+QString documentsHelp()
+{
+    return QStringLiteral("\nДокументы (--doc; register-set — KM-6, KO-4, KO-1 и KO-2 ККМ в одном "
+                          "файле, shift — все документы смены):\n  %1\n")
+        .arg(knownNames().join(QStringLiteral("\n  ")));
+}
+
 // Empty when the request is complete; the reason otherwise.
 QString parseRequest(const QStringList &arguments, ExportRequest &request)
 {
     QCommandLineParser parser;
-    const QCommandLineOption db(QStringLiteral("db"), {}, QStringLiteral("file"));
-    const QCommandLineOption shift(QStringLiteral("shift"), {}, QStringLiteral("id"));
-    const QCommandLineOption kassa(QStringLiteral("kassa"), {}, QStringLiteral("n"));
-    const QCommandLineOption doc(QStringLiteral("doc"), {}, QStringLiteral("name"));
-    const QCommandLineOption out(QStringLiteral("out"), {}, QStringLiteral("file"));
+    parser.setApplicationDescription(
+        QStringLiteral("Записывает документ смены в PDF тем же кодом, которым печатает программа."));
+    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("файл базы данных АЗС"),
+                                QStringLiteral("ФАЙЛ"));
+    const QCommandLineOption shift(QStringLiteral("shift"), QStringLiteral("номер смены (idDOVRA)"),
+                                   QStringLiteral("ID"));
+    const QCommandLineOption kassa(QStringLiteral("kassa"),
+                                   QStringLiteral("номер ККМ от 1 до 5, по умолчанию 1"),
+                                   QStringLiteral("N"));
+    const QCommandLineOption doc(QStringLiteral("doc"), QStringLiteral("документ, см. ниже"),
+                                 QStringLiteral("ДОКУМЕНТ"));
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("файл PDF"),
+                                 QStringLiteral("ФАЙЛ.pdf"));
     parser.addOptions({db, shift, kassa, doc, out});
+    const StandardOptions standard(parser);
     if (!parser.parse(QStringList{QStringLiteral("trelvandor-export")} + arguments))
         return parser.errorText();
+    request.answer = standard.answer(documentsHelp());
+    if (!request.answer.isEmpty())
+        return {};
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("лишние аргументы: %1").arg(parser.positionalArguments().join(u' '));
     for (const QCommandLineOption *required : {&db, &shift, &doc, &out}) {
@@ -205,6 +227,10 @@ int exportFromArguments(const QStringList &arguments, QString &message)
     if (const QString problem = parseRequest(arguments, request); !problem.isEmpty()) {
         message = problem + u'\n' + usage();
         return usageError;
+    }
+    if (!request.answer.isEmpty()) {
+        message = request.answer;
+        return 0;
     }
     try {
         return exportRequested(request, message);
