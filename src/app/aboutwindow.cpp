@@ -36,7 +36,7 @@ TfAbout::TfAbout(QWidget *parent)
 
 QString TfAbout::versionLine()
 {
-    return QStringLiteral("Версия 1.0.") + QString::number(buildNumber);
+    return QStringLiteral("Версия ") + programVersion();
 }
 
 void TfAbout::showEvent(QShowEvent *event)

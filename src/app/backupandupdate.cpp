@@ -67,7 +67,7 @@ void TfMain::runAutoupdate(const QString &url)
 {
     // The updater is a program of its own; whether it is there or starts is none of our business.
     QProcess::startDetached(QDir(executableFolder()).filePath(QStringLiteral("autoupdate")),
-                            QProcess::splitCommand(QString::number(buildNumber) + u' ' + url),
+                            QProcess::splitCommand(QString::number(buildNumber()) + u' ' + url),
                             executableFolder());
 }
 

@@ -1,7 +1,11 @@
 #include "delivereddatabase.h"
 
-#include "platform/data/errors.h"
+#include "db/datamodule.h"
 
+#include "platform/data/errors.h"
+#include "platform/ini/inifile.h"
+
+#include <QDir>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -114,6 +118,30 @@ void createDeliveredDatabase(const QString &path, bool withDemo)
     if (withDemo)
         scripts.append(embeddedScript(QStringLiteral("demo.sql")));
     createDatabaseFromScripts(path, scripts);
+}
+
+bool createDeliveredStation(const QString &folder, bool withDemo)
+{
+    const QDir station(folder);
+    if (!station.mkpath(QStringLiteral(".")))
+        throw AppError(QStringLiteral("Не удалось создать папку %1").arg(folder));
+    const QString database = station.filePath(TfDM::defaultFileName);
+    const bool databaseMade = !QFile::exists(database);
+    if (databaseMade)
+        createDeliveredDatabase(database, withDemo);
+    const QString iniName = station.filePath(QStringLiteral("dovra.ini"));
+    if (QFile::exists(iniName))
+        return databaseMade;
+    IniFile ini(iniName);
+    if (withDemo) {
+        if (!station.mkpath(QStringLiteral("backup")))
+            throw AppError(QStringLiteral("Не удалось создать папку %1").arg(station.filePath("backup")));
+        ini.writeString(QStringLiteral("common"), QStringLiteral("backup_dir"),
+                        station.absoluteFilePath(QStringLiteral("backup")));
+    }
+    ini.writeString(QStringLiteral("DB"), QStringLiteral("connstr"),
+                    QStringLiteral("Provider=SQLite;Data Source=$(FILENAME);"));
+    return databaseMade;
 }
 
 QList<std::pair<QString, QStringList>> deliveredSchema()

@@ -1,5 +1,6 @@
 #include "documentexport.h"
 
+#include "app/commandline.h"
 #include "db/datamodule.h"
 #include "db/schemaupgrade.h"
 #include "db/stationfile.h"
@@ -51,6 +52,7 @@ struct ExportRequest
     QDate to;
     bool print = false;
     QString printer; // empty: the default printer
+    QString answer; // the help or the version, when asked for: then nothing is exported
 };
 
 QString usage()
@@ -103,22 +105,52 @@ QString parseOutput(const QCommandLineParser &parser, const QCommandLineOption &
     return {};
 }
 
+// The documents that --doc takes, for the help: the same list that a request is checked against.
+QString documentsHelp()
+{
+    return QStringLiteral("\nДокументы (--doc; register-set — KM-6, KO-4, KO-1 и KO-2 ККМ в одном "
+                          "файле, shift — все документы смены; cash-book — кассовая книга АЗС или "
+                          "ККМ N, km4-journal — журнал КМ-4 ККМ N за период --from … --to):\n  %1\n")
+        .arg(knownNames().join(QStringLiteral("\n  ")));
+}
+
 // Empty when the request is complete; the reason otherwise.
 QString parseRequest(const QStringList &arguments, ExportRequest &request)
 {
     QCommandLineParser parser;
-    const QCommandLineOption db(QStringLiteral("db"), {}, QStringLiteral("file"));
-    const QCommandLineOption shift(QStringLiteral("shift"), {}, QStringLiteral("id"));
-    const QCommandLineOption kassa(QStringLiteral("kassa"), {}, QStringLiteral("n"));
-    const QCommandLineOption doc(QStringLiteral("doc"), {}, QStringLiteral("name"));
-    const QCommandLineOption out(QStringLiteral("out"), {}, QStringLiteral("file"));
-    const QCommandLineOption from(QStringLiteral("from"), {}, QStringLiteral("date"));
-    const QCommandLineOption to(QStringLiteral("to"), {}, QStringLiteral("date"));
-    const QCommandLineOption print(QStringLiteral("print"));
-    const QCommandLineOption printer(QStringLiteral("printer"), {}, QStringLiteral("name"));
+    parser.setApplicationDescription(
+        QStringLiteral("Записывает документы смены или за период в PDF или печатает их тем же кодом, "
+                       "которым печатает программа."));
+    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("файл базы данных АЗС"),
+                                QStringLiteral("ФАЙЛ"));
+    const QCommandLineOption shift(QStringLiteral("shift"), QStringLiteral("номер смены (idDOVRA)"),
+                                   QStringLiteral("ID"));
+    const QCommandLineOption kassa(QStringLiteral("kassa"),
+                                   QStringLiteral("номер ККМ от 1 до 5, по умолчанию 1"),
+                                   QStringLiteral("N"));
+    const QCommandLineOption doc(QStringLiteral("doc"), QStringLiteral("документ, см. ниже"),
+                                 QStringLiteral("ДОКУМЕНТ"));
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("файл PDF"),
+                                 QStringLiteral("ФАЙЛ.pdf"));
+    const QCommandLineOption from(QStringLiteral("from"),
+                                  QStringLiteral("первый день периода (cash-book, km4-journal)"),
+                                  QStringLiteral("ГГГГ-ММ-ДД"));
+    const QCommandLineOption to(QStringLiteral("to"),
+                                QStringLiteral("последний день периода (cash-book, km4-journal)"),
+                                QStringLiteral("ГГГГ-ММ-ДД"));
+    const QCommandLineOption print(QStringLiteral("print"),
+                                   QStringLiteral("напечатать вместо записи в файл"));
+    const QCommandLineOption printer(QStringLiteral("printer"),
+                                     QStringLiteral("принтер для --print, по умолчанию принтер "
+                                                    "по умолчанию"),
+                                     QStringLiteral("ПРИНТЕР"));
     parser.addOptions({db, shift, kassa, doc, out, from, to, print, printer});
+    const StandardOptions standard(parser);
     if (!parser.parse(QStringList{QStringLiteral("trelvandor-export")} + arguments))
         return parser.errorText();
+    request.answer = standard.answer(documentsHelp());
+    if (!request.answer.isEmpty())
+        return {};
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("лишние аргументы: %1").arg(parser.positionalArguments().join(u' '));
     for (const QCommandLineOption *required : {&db, &doc}) {
@@ -327,6 +359,10 @@ int exportFromArguments(const QStringList &arguments, QString &message)
     if (const QString problem = parseRequest(arguments, request); !problem.isEmpty()) {
         message = problem + u'\n' + usage();
         return usageError;
+    }
+    if (!request.answer.isEmpty()) {
+        message = request.answer;
+        return 0;
     }
     try {
         return exportRequested(request, message);

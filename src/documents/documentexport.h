@@ -10,7 +10,8 @@
 //   --db FILE --doc km4-journal --kassa N --from YYYY-MM-DD --to YYYY-MM-DD --out FILE.pdf
 // The book's breaks in the chain of balances are lines on standard error; it is written anyway.
 // arguments: the command line without the program's name. Returns the exit code, 0 when the PDF
-// was written or every document went to the printer, each as a job named as the window names
-// it; otherwise message tells why, and nothing is written, or what was not printed. A file of a
-// newer version is exported as it is, with a line on standard error saying so.
+// was written, every document went to the printer (each as a job named as the window names
+// it), or --help or --version was answered (message then holds the answer); otherwise message
+// tells why, and nothing is written, or what was not printed. A file of a newer version is
+// exported as it is, with a line on standard error saying so.
 int exportFromArguments(const QStringList &arguments, QString &message);

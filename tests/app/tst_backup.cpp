@@ -1,5 +1,6 @@
 #include "app/backup.h"
 #include "app/mainwindow.h"
+#include "support/folderpicker.h"
 #include "support/station.h"
 #include "support/testdatabase.h"
 
@@ -9,11 +10,9 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -70,29 +69,6 @@ CopyState inspect(const QString &path)
     query.open();
     state.organisation = query.field(QStringLiteral("nazvRBE")).asString();
     return state;
-}
-
-// Answers the folder picker, once it shows, with a folder (cancels for an empty one), noting
-// the instruction line it showed.
-void answerPicker(const QString &folder, QString *title)
-{
-    QTimer::singleShot(0, [folder, title] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *browser = qobject_cast<QFileDialog *>(widget);
-            if (!browser || browser->objectName() != TDirDialog::browserName || !browser->isVisible())
-                continue;
-            *title = browser->windowTitle();
-            if (folder.isEmpty()) {
-                browser->reject();
-            } else {
-                browser->setDirectory(folder);
-                browser->selectFile(folder);
-                static_cast<QDialog *>(browser)->accept(); // as the OK button does
-            }
-            return;
-        }
-        answerPicker(folder, title);
-    });
 }
 
 } // namespace

@@ -63,6 +63,15 @@ void stop(QProcess &process)
     process.waitForFinished();
 }
 
+// Makes the last start half a minute old: the next one is no double click.
+bool ageLockFile(const QString &path)
+{
+    QFile lock(path);
+    return lock.open(QIODevice::WriteOnly)
+           && lock.setFileTime(QDateTime::currentDateTime().addSecs(-30),
+                               QFileDevice::FileModificationTime);
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -95,10 +104,7 @@ private slots:
     void aStartLongAfterThePreviousOneRuns()
     {
         StationFolder station;
-        QFile lock(station.lockFile());
-        QVERIFY(lock.open(QIODevice::WriteOnly));
-        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-30), QFileDevice::FileModificationTime));
-        lock.close();
+        QVERIFY(ageLockFile(station.lockFile()));
 
         QProcess process;
         station.start(process);
@@ -109,6 +115,33 @@ private slots:
         // The view is built and nothing was said to the operator.
         QVERIFY2(output.startsWith(QStringLiteral("started: ")) && output.count(u'\n') == 1,
                  qPrintable(output));
+    }
+
+    // An installed program, outside any station folder, started from elsewhere: --station names
+    // the station, whose folder then holds the lock file, and the next start finds it remembered.
+    void anInstalledProgramWorksInItsStationFolder()
+    {
+        StationFolder station;
+        QTemporaryDir elsewhere;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), elsewhere.filePath(QStringLiteral("config")));
+        for (const QStringList &arguments :
+             {QStringList{QStringLiteral("--station"), station.dir.path()}, QStringList()}) {
+            QProcess process;
+            process.setWorkingDirectory(elsewhere.path());
+            process.setProcessEnvironment(environment);
+            process.start(QStringLiteral(RECORDED_PROGRAM), arguments);
+            QVERIFY(process.waitForStarted());
+            const QString output = outputUntilStarted(process);
+            stop(process);
+
+            QVERIFY2(output.startsWith(QStringLiteral("started: ТРЕЛЬВАНДОР СМЕННЫХ ОТЧЕТОВ (АЗС № "))
+                         && output.count(u'\n') == 1,
+                     qPrintable(arguments.join(u' ') + u'\n' + output));
+            QVERIFY(QFile::exists(station.lockFile()));
+            QVERIFY(!QFile::exists(elsewhere.filePath(QStringLiteral("dovra.lck"))));
+            QVERIFY(ageLockFile(station.lockFile()));
+        }
     }
 
     void aStationFolderTheUserMayNotWrite_data()

@@ -1,9 +1,11 @@
 #include "db/delivereddatabase.h"
 #include "platform/data/errors.h"
+#include "platform/ini/inifile.h"
 #include "support/testdatabase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -242,6 +244,9 @@ private slots:
     void failedBuildLeavesNoFile_data();
     void failedBuildLeavesNoFile();
     void makedbTool();
+    void deliveredStation_data();
+    void deliveredStation();
+    void deliveredStationKeepsWhatTheFolderHolds();
 
 private:
     QTemporaryDir m_dir;
@@ -658,6 +663,78 @@ void TestDeliveredDatabase::makedbTool()
 
     QCOMPARE(runTool({}).first, 1);
     QCOMPARE(runTool({dir.filePath(QStringLiteral("missing/AZSVELMORAN.mdb"))}).first, 1);
+
+    // A station folder, made once and then kept.
+    const QString station = dir.filePath(QStringLiteral("station"));
+    QCOMPARE(runTool({QStringLiteral("--station"), station}).first, 0);
+    QVERIFY(QFile::exists(station + QStringLiteral("/AZSVELMORAN.mdb")));
+    QVERIFY(QFile::exists(station + QStringLiteral("/dovra.ini")));
+    QCOMPARE(runTool({QStringLiteral("--station"), station, QStringLiteral("--demo")}).first, 0);
+    {
+        QSqlDatabase db = openDatabase(station + QStringLiteral("/AZSVELMORAN.mdb"), QStringLiteral("kept"));
+        QCOMPARE(value(db, QStringLiteral("SELECT count(*) FROM KKM")).toInt(), 0);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("kept"));
+    QCOMPARE(runTool({QStringLiteral("--station"), station, path}).first, 1);
+}
+
+void TestDeliveredDatabase::deliveredStation_data()
+{
+    QTest::addColumn<bool>("withDemo");
+    QTest::addColumn<int>("registers");
+    QTest::newRow("plain") << false << 0;
+    QTest::newRow("demo") << true << 3;
+}
+
+// The folder is made as needed; its dovra.ini names the database beside it, and the demo station
+// keeps its backup copy inside the folder.
+void TestDeliveredDatabase::deliveredStation()
+{
+    QFETCH(bool, withDemo);
+    QFETCH(int, registers);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir station(dir.filePath(QStringLiteral("азс/7")));
+
+    QVERIFY(createDeliveredStation(station.path(), withDemo));
+
+    {
+        QSqlDatabase db = openDatabase(station.filePath(QStringLiteral("AZSVELMORAN.mdb")),
+                                       QStringLiteral("station"));
+        QCOMPARE(value(db, QStringLiteral("SELECT count(*) FROM KKM")).toInt(), registers);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("station"));
+    const IniFile ini(station.filePath(QStringLiteral("dovra.ini")));
+    QCOMPARE(ini.readString(QStringLiteral("DB"), QStringLiteral("connstr"), QStringLiteral("NO")),
+             QStringLiteral("Provider=SQLite;Data Source=$(FILENAME);"));
+    const QString backup = ini.readString(QStringLiteral("common"), QStringLiteral("backup_dir"), {});
+    QCOMPARE(backup, withDemo ? station.filePath(QStringLiteral("backup")) : QString());
+    QCOMPARE(withDemo, QFileInfo(backup).isDir());
+}
+
+void TestDeliveredDatabase::deliveredStationKeepsWhatTheFolderHolds()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir station(dir.path());
+    const QByteArray database("a station's twenty years");
+    const QByteArray settings("[common]\nbackup_dir=/srv/copy\n");
+    for (const auto &[name, content] : {std::pair{QStringLiteral("AZSVELMORAN.mdb"), database},
+                                        std::pair{QStringLiteral("dovra.ini"), settings}}) {
+        QFile file(station.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QVERIFY(!createDeliveredStation(station.path(), true));
+
+    for (const auto &[name, content] : {std::pair{QStringLiteral("AZSVELMORAN.mdb"), database},
+                                        std::pair{QStringLiteral("dovra.ini"), settings}}) {
+        QFile file(station.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
+    QVERIFY(!station.exists(QStringLiteral("backup")));
 }
 
 QTEST_GUILESS_MAIN(TestDeliveredDatabase)

@@ -3,6 +3,7 @@
 //   trelvandor-make-history --db FILE [--years N] [--registers K] [--seed S]
 #include "historywriter.h"
 
+#include "app/commandline.h"
 #include "db/datamodule.h"
 #include "db/schemaupgrade.h"
 #include "db/stationfile.h"
@@ -19,15 +20,21 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    describeCommand(app, QStringLiteral("trelvandor-make-history"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Пишет историю смен в базу станции."));
-    parser.addHelpOption();
-    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("файл базы"), QStringLiteral("file"));
-    const QCommandLineOption years(QStringLiteral("years"), QStringLiteral("лет истории"), QStringLiteral("n"), QStringLiteral("20"));
-    const QCommandLineOption registers(QStringLiteral("registers"), QStringLiteral("касс, 1..5"), QStringLiteral("k"), QStringLiteral("5"));
-    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("начало случайной последовательности"), QStringLiteral("s"), QStringLiteral("1"));
+    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("файл базы"), QStringLiteral("ФАЙЛ"));
+    const QCommandLineOption years(QStringLiteral("years"), QStringLiteral("лет истории, по умолчанию 20"), QStringLiteral("N"), QStringLiteral("20"));
+    const QCommandLineOption registers(QStringLiteral("registers"), QStringLiteral("касс, 1..5, по умолчанию 5"), QStringLiteral("K"), QStringLiteral("5"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("начало случайной последовательности, по умолчанию 1"), QStringLiteral("S"), QStringLiteral("1"));
     parser.addOptions({db, years, registers, seed});
-    parser.process(app);
+    const StandardOptions standard(parser);
+    if (!parser.parse(app.arguments())) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (standard.answered())
+        return 0;
     if (!parser.isSet(db)) {
         std::fprintf(stderr, "укажите файл базы: --db FILE\n");
         return 2;
