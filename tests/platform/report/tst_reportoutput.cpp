@@ -1,13 +1,13 @@
 #include "platform/data/money.h"
 #include "platform/report/reportlayout.h"
 #include "platform/report/reportoutput.h"
+#include "support/printserver.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QScreen>
 #include <QRegularExpression>
@@ -217,10 +217,9 @@ private slots:
     // A print that cannot happen sends nothing and says why, naming the printer.
     void directPrintWithoutThePrinterSaysWhy()
     {
+        const PrintServer::Absent noPrinter;
         const PrintJob named{QStringLiteral("Журнал"), QStringLiteral("Kassa-3")};
         QCOMPARE(printDirect(journalLayout(), named), QStringLiteral("Принтер «Kassa-3» не найден."));
-        if (!QPrinterInfo::defaultPrinter().isNull())
-            QSKIP("this machine has a default printer");
         QCOMPARE(printDirect(journalLayout(), {QStringLiteral("Журнал")}),
                  QStringLiteral("Принтер по умолчанию не задан."));
     }
