@@ -221,6 +221,10 @@ private slots:
         const QString reason = PrintServer::unavailableReason();
         if (!reason.isEmpty())
             QSKIP(qPrintable(reason));
+        cups_dest_t *printer = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+        const bool answers = printer != nullptr;
+        cupsFreeDests(1, printer);
+        QVERIFY2(answers, "the print server gives no default printer: " + qgetenv("CUPS_SERVER"));
     }
 
     // "Печать" sends the documents one job each, in order: on the first panel of a complete
