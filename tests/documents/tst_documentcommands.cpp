@@ -1,9 +1,9 @@
 #include "documents/documentcommands.h"
 #include "platform/report/reportoutput.h"
 #include "platform/ui/messages.h"
+#include "support/printserver.h"
 #include "support/shiftfixture.h"
 
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -148,8 +148,7 @@ void TestDocumentCommands::printThatCannotHappenIsSaid()
 {
     QFETCH(QString, printer);
     QFETCH(QString, reason);
-    if (printer.isEmpty() && !QPrinterInfo::defaultPrinter().isNull())
-        QSKIP("this machine has a default printer");
+    const PrintServer::Absent noPrinter;
     ThreeRegisters shift;
     MessageRecorder messages;
     DocumentContext context = shift.context(2);

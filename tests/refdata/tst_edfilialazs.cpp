@@ -1,5 +1,6 @@
 #include "refdata/edfilialazs.h"
 #include "support/hostiletexts.h"
+#include "support/printserver.h"
 #include "support/shiftfixture.h"
 #include "support/station.h"
 #include "typing.h"
@@ -11,7 +12,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -231,8 +231,7 @@ private slots:
             QVERIFY(desk.editor.printRequisites());
             QCOMPARE(printed.documentNames(), QStringList{QStringLiteral("Реквизиты АЗС")});
         }
-        if (!QPrinterInfo::defaultPrinter().isNull())
-            QSKIP("this machine has a default printer");
+        const PrintServer::Absent noPrinter;
         MessageRecorder messages;
         QVERIFY(!desk.editor.printRequisites());
         QCOMPARE(messages.texts(),

@@ -1,6 +1,7 @@
 #include "reportoutput.h"
 
 #include "preparedreport.h"
+#include "printqueue.h"
 #include "reportpainter.h"
 
 #include "platform/ui/messages.h"
@@ -30,6 +31,15 @@ QPrinterInfo findPrinter(const QString &name)
     return name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
 }
 
+QString stoppedText(const QString &printer)
+{
+    const QString why = printerStateMessage(printer);
+    return why.isEmpty() ? QStringLiteral("Принтер «%1» остановлен.").arg(printer)
+                         : QStringLiteral("Принтер «%1» остановлен: %2").arg(printer, why);
+}
+
+// A stopped printer would keep the job and print it whenever someone starts it again, perhaps
+// after the cashier has printed the document elsewhere: it is not sent.
 QString sendToSystemPrinter(const PrintJob &job, const PagePainter &paint)
 {
     const QPrinterInfo info = findPrinter(job.printerName);
@@ -38,11 +48,18 @@ QString sendToSystemPrinter(const PrintJob &job, const PagePainter &paint)
                    ? QStringLiteral("Принтер по умолчанию не задан.")
                    : QStringLiteral("Принтер «%1» не найден.").arg(job.printerName);
     }
+    if (info.state() == QPrinter::Error)
+        return stoppedText(info.printerName());
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setCopyCount(1);
     printer.setDocName(job.documentName);
     if (!paint(printer) || printer.printerState() == QPrinter::Error)
         return QStringLiteral("Принтер «%1» не принял задание.").arg(info.printerName());
+    // The job went to the server when the painting ended; Qt does not say whether it took it.
+    const QString refusal = lastJobRefusal();
+    if (!refusal.isEmpty())
+        return QStringLiteral("Принтер «%1» не принял задание: %2")
+            .arg(info.printerName(), refusal);
     return {};
 }
 

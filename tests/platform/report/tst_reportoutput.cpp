@@ -2,6 +2,7 @@
 #include "platform/report/reportlayout.h"
 #include "platform/report/reportoutput.h"
 #include "platform/report/reportpainter.h"
+#include "support/printserver.h"
 #include "support/savedpdf.h"
 #include "support/whenshown.h"
 
@@ -12,7 +13,6 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QScreen>
 #include <QRegularExpression>
@@ -267,10 +267,9 @@ private slots:
     // A print that cannot happen sends nothing and says why, naming the printer.
     void directPrintWithoutThePrinterSaysWhy()
     {
+        const PrintServer::Absent noPrinter;
         const PrintJob named{QStringLiteral("Журнал"), QStringLiteral("Kassa-3")};
         QCOMPARE(printDirect(journalLayout(), named), QStringLiteral("Принтер «Kassa-3» не найден."));
-        if (!QPrinterInfo::defaultPrinter().isNull())
-            QSKIP("this machine has a default printer");
         QCOMPARE(printDirect(journalLayout(), {QStringLiteral("Журнал")}),
                  QStringLiteral("Принтер по умолчанию не задан."));
     }
