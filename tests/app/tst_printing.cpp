@@ -7,6 +7,7 @@
 #include "support/printserver.h"
 #include "support/shiftfixture.h"
 #include "support/station.h"
+#include "support/whenshown.h"
 #include "zreport/zotchet.h"
 
 #include "platform/data/money.h"
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 
 #include <cups/cups.h>
 
@@ -74,28 +74,6 @@ QString money(double rubles)
 {
     return Money::fromDouble(rubles).toString(2);
 }
-
-// Runs action on the first modal window of type W to show up.
-template<class W>
-class WhenShown
-{
-public:
-    explicit WhenShown(std::function<void(W *)> action)
-    {
-        m_poll.setInterval(20);
-        QObject::connect(&m_poll, &QTimer::timeout, [this, action] {
-            auto *window = qobject_cast<W *>(QApplication::activeModalWidget());
-            if (!window || !window->isVisible())
-                return;
-            m_poll.stop();
-            action(window);
-        });
-        m_poll.start();
-    }
-
-private:
-    QTimer m_poll;
-};
 
 // The demo station's window with shift 1453 of three registers typed in full at the desk, with
 // a bag for each register, so that it can be accepted; boxes to the operator are recorded.
