@@ -1,19 +1,71 @@
 #include "db/datamodule.h"
 #include "support/testdatabase.h"
 
+#include "platform/data/connection.h"
+#include "platform/data/connectionstring.h"
 #include "platform/data/databasefile.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/messages.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Whether a lock that this process holds on the file keeps another program from writing it: asked
+// from a child process, since a process never sees its own locks as in its way. SQLite keeps a
+// shared lock in the range from 1 GiB on while a connection has the file open in WAL mode.
+bool lockedForOthers(const QString &fileName)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY);
+        struct flock wanted = {};
+        wanted.l_type = F_WRLCK;
+        wanted.l_whence = SEEK_SET;
+        wanted.l_start = 0x40000000;
+        wanted.l_len = 0x200;
+        const bool locked = fd >= 0 && ::fcntl(fd, F_GETLK, &wanted) == 0 && wanted.l_type != F_UNLCK;
+        _exit(locked ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
+           && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
 
 class TestDataModule : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // Opening a second connection on a file keeps the locks of the first: record locks belong to
+    // the process, and a file handle of the file check, once closed, would drop them all.
+    void aSecondConnectionKeepsTheLocksOfTheFirst()
+    {
+        QTemporaryDir dir;
+        const QString file = freshDatabase(dir.path());
+        Connection first(QStringLiteral("first"));
+        first.open(ConnectionString::forFile(file));
+        // The write journal and its locks come with the first reading in WAL mode.
+        QVERIFY(QSqlQuery(first.database()).exec(QStringLiteral("SELECT count(*) FROM sqlite_master")));
+        QVERIFY(lockedForOthers(file));
+        {
+            Connection second(QStringLiteral("second"));
+            second.open(ConnectionString::forFile(file));
+            QVERIFY(lockedForOthers(file));
+        }
+        QVERIFY(lockedForOthers(file));
+    }
+
     void databaseFileFromTheCommandLine_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -6,6 +6,8 @@
 #include "errors.h"
 
 #include <QCollator>
+#include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -13,11 +15,29 @@
 #include <QUrl>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
 // A second running copy may hold the file for a moment; wait for it rather than fail.
 constexpr int busyTimeoutMs = 10000;
+
+using FileId = std::pair<quint64, quint64>;
+
+std::optional<FileId> fileId(const QString &fileName)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(fileName).constData(), &status) != 0)
+        return std::nullopt;
+    return FileId{status.st_dev, status.st_ino};
+}
+
+// The database files this process holds open through its connections, with how many hold each.
+QHash<FileId, int> &openFiles()
+{
+    static QHash<FileId, int> files;
+    return files;
+}
 
 QString errorText(const QSqlError &error)
 {
@@ -99,7 +119,12 @@ void Connection::open(const ConnectionString &connectionString)
 
 void Connection::openFile(const QString &fileName)
 {
-    DatabaseFile::checkBeforeOpening(fileName);
+    // Record locks belong to the process, not to a file handle: reading the header through a
+    // handle of its own and closing it would drop the locks of a connection this process already
+    // has on the file, and another program could then fold the write journal into the file and
+    // remove it under that connection. Such a file was read when it was opened.
+    const std::optional<FileId> file = fileId(fileName);
+    DatabaseFile::checkBeforeOpening(fileName, !file || !openFiles().contains(*file));
 
     QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
                                                      : QSqlDatabase::addDatabase("QSQLITE", m_name);
@@ -111,6 +136,9 @@ void Connection::openFile(const QString &fileName)
     if (!db.open())
         throw DatabaseFile::openingError(fileName, db.lastError());
     m_fileName = fileName;
+    m_openFile = file;
+    if (m_openFile)
+        ++openFiles()[*m_openFile];
     try {
         registerCollations();
         prepareFile();
@@ -173,6 +201,9 @@ void Connection::close()
     if (db.isOpen())
         db.close();
     m_fileName.clear();
+    if (m_openFile && --openFiles()[*m_openFile] == 0)
+        openFiles().remove(*m_openFile);
+    m_openFile.reset();
 }
 
 bool Connection::isOpen() const

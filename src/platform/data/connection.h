@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 struct ConnectionString;
 
@@ -62,6 +64,8 @@ private:
     QString m_name;
     QString m_fileName;
     FileCheck m_fileCheck;
+    // The open file, by device and inode, as this process's list of open files knows it.
+    std::optional<std::pair<quint64, quint64>> m_openFile;
 };
 
 // A table or column name quoted for a statement's text, whatever characters it holds. The name

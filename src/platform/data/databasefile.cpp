@@ -117,7 +117,7 @@ void checkWritable(const QFileInfo &info)
 
 } // namespace
 
-void checkBeforeOpening(const QString &fileName)
+void checkBeforeOpening(const QString &fileName, bool readHeader)
 {
     const QFileInfo info(fileName);
     if (!info.exists())
@@ -125,7 +125,8 @@ void checkBeforeOpening(const QString &fileName)
     if (!info.isFile())
         throw DbFileError(QStringLiteral("«%1» — не файл: путь к базе данных указывает на папку "
                                          "или устройство.").arg(fileName));
-    checkContents(fileName);
+    if (readHeader)
+        checkContents(fileName);
     checkWritable(info);
 }
 

@@ -18,8 +18,9 @@ namespace DatabaseFile {
 
 // What can be told without opening the file, so that trying creates and changes nothing: the file
 // exists, is not empty, begins as an SQLite database, is not cut short, and it and its folder
-// (where the write journal goes) take writes.
-void checkBeforeOpening(const QString &fileName);
+// (where the write journal goes) take writes. readHeader false leaves the contents to the
+// connection that already holds the file open (see Connection).
+void checkBeforeOpening(const QString &fileName, bool readHeader = true);
 
 // SQLite's error on the first reading or writing of a freshly opened file, told as what it means
 // for the file.
