@@ -108,7 +108,7 @@ QString parseOutput(const QCommandLineParser &parser, const QCommandLineOption &
 // The documents that --doc takes, for the help: the same list that a request is checked against.
 QString documentsHelp()
 {
-    return QStringLiteral("\nДокументы (--doc; register-set — KM-6, KO-4, KO-1 и KO-2 ККМ в одном "
+    return QStringLiteral("\nДокументы (--doc; register-set — КМ-6, КО-4, КО-1 и КО-2 ККМ в одном "
                           "файле, shift — все документы смены; cash-book — кассовая книга АЗС или "
                           "ККМ N, km4-journal — журнал КМ-4 ККМ N за период --from … --to):\n  %1\n")
         .arg(knownNames().join(QStringLiteral("\n  ")));
